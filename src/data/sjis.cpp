@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace corvid {
 
@@ -44,11 +45,50 @@ bool sjisNamesEqual(std::string_view a, std::string_view b) {
 
 namespace {
 
+// The converters a thread has opened, kept for its life: opening one loads tables and
+// allocates, and settings texts convert one character at a time.
+class Converters {
+ public:
+  ~Converters() {
+    for (const Open& open : open_) iconv_close(open.cd);
+  }
+
+  // The converter from `from` to `to`, reset to its initial state; (iconv_t)-1 when iconv
+  // has no such pair. The names are the literals of this file, so comparing them is enough.
+  iconv_t get(const char* to, const char* from) {
+    for (const Open& open : open_)
+      if (open.to == to && open.from == from) return reset(open.cd);
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+    open_.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct Open {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+
+  static iconv_t reset(iconv_t cd) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+  }
+
+  std::vector<Open> open_;
+};
+
+iconv_t converter(const char* to, const char* from) {
+  static thread_local Converters converters;
+  return converters.get(to, from);
+}
+
 // Converts with iconv; when `strict`, fails on the first byte sequence that does not convert,
 // else replaces it by '?' and goes on.
 bool convert(const char* to, const char* from, std::string_view in, bool strict, std::string& out) {
   out.clear();
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = converter(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     out.assign(in);
     return false;
@@ -71,26 +111,29 @@ bool convert(const char* to, const char* from, std::string_view in, bool strict,
     ++src;
     --srcLeft;
   }
-  iconv_close(cd);
   return ok;
 }
+
+const char kUtf8[] = "UTF-8";
+const char kCp932[] = "CP932";
+const char kUtf32[] = "UTF-32LE";
 
 }  // namespace
 
 std::string sjisToUtf8(std::string_view sjis) {
   std::string out;
-  convert("UTF-8", "CP932", sjis, false, out);
+  convert(kUtf8, kCp932, sjis, false, out);
   return out;
 }
 
 std::string utf8ToSjis(std::string_view utf8) {
   std::string out;
-  convert("CP932", "UTF-8", utf8, false, out);
+  convert(kCp932, kUtf8, utf8, false, out);
   return out;
 }
 
 bool utf8ToSjisStrict(std::string_view utf8, std::string& out) {
-  return convert("CP932", "UTF-8", utf8, true, out);
+  return convert(kCp932, kUtf8, utf8, true, out);
 }
 
 bool cp932CodeToUnicode(uint32_t code, char32_t& out) {
@@ -99,10 +142,8 @@ bool cp932CodeToUnicode(uint32_t code, char32_t& out) {
   size_t inLeft = 0;
   if (code > 0xFF) in[inLeft++] = char(code >> 8);
   in[inLeft++] = char(code);
-  // One converter for the program's life: glyphs missing from the cache come through here.
-  static thread_local iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  iconv_t cd = converter(kUtf32, kCp932);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   unsigned char buf[8];
   char* src = in;
   char* dst = reinterpret_cast<char*>(buf);

@@ -1,5 +1,7 @@
 #include "persist/settings_document.h"
 
+#include <algorithm>
+
 #include "data/sjis.h"
 #include "persist/settings_text.h"
 
@@ -16,6 +18,7 @@ std::string_view trimBlanks(std::string_view s) {
 
 std::vector<std::string_view> splitLines(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   size_t start = 0;
   while (start < bytes.size()) {
     size_t nl = bytes.find('\n', start);
@@ -30,25 +33,30 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
 
 std::string fold(std::string_view sjis) { return upperSjisName(sjis); }
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 }  // namespace
 
 SettingsDocument SettingsDocument::parse(std::string_view bytes,
                                          std::vector<SettingsIssue>* issues) {
-  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
-
   SettingsDocument doc;
+  if (bytes.substr(0, kBom.size()) == kBom) {
+    bytes.remove_prefix(kBom.size());
+    doc.byteOrderMark_ = true;
+  }
   std::map<Key, int> firstLine;  // for naming the line a repeated name repeats
   std::string section;
   // Why values cannot be used here: before any header, or below an unreadable one.
   const char* noSection = "lies outside any section";
   int number = 0;
-  for (std::string_view raw : splitLines(bytes)) {
+  const std::vector<std::string_view> rawLines = splitLines(bytes);
+  doc.lines_.reserve(rawLines.size());
+  for (std::string_view raw : rawLines) {
     ++number;
     Line line;
     line.text = std::string(raw);
-    auto ignore = [&](std::string message) {
-      if (issues) issues->push_back({number, line.text, std::move(message)});
+    auto ignore = [&](std::string_view message) {
+      if (issues) issues->push_back({number, line.text, std::string(message)});
     };
     std::string_view text = trimBlanks(raw);
     if (text.empty() || text[0] == ';' || text[0] == '#') {
@@ -89,7 +97,7 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
       ignore("has a value that is not readable text (invalid UTF-8 or a character Shift_JIS "
              "lacks)");
     } else if (auto [it, fresh] = firstLine.emplace(Key{section, fold(name)}, number); !fresh) {
-      ignore("repeats the name of line " + std::to_string(it->second));
+      if (issues) ignore("repeats the name of line " + std::to_string(it->second));
     } else {
       line.kind = Kind::Value;
       line.name = std::move(name);
@@ -153,15 +161,20 @@ void SettingsDocument::set(std::string_view section, std::string_view name,
     header.section = key.first;
     header.name = std::string(section);
     header.text = "[" + encodeSettingText(section, SettingTextRole::Section) + "]";
+    headers_.emplace(header.section, header.name);
     lines_.push_back(std::move(header));
     at = lines_.size();
   }
+  // The index follows the insertion in place: rebuilding it for every new value would make
+  // writing many values at once (a title's global variables) quadratic.
+  for (auto& entry : index_)
+    if (entry.second >= at) ++entry.second;
+  index_.emplace(std::move(key), at);
   lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(line));
-  reindex();
 }
 
 std::string SettingsDocument::serialize() const {
-  std::string out;
+  std::string out(byteOrderMark_ ? kBom : std::string_view());
   for (const Line& line : lines_) {
     out += line.text;
     out += '\n';

@@ -51,7 +51,8 @@ class SettingsDocument {
   // Sets a value, creating the line and the section as needed.
   void set(std::string_view section, std::string_view name, std::string_view value);
 
-  // The file's bytes: the kept lines, each ended by a newline.
+  // The file's bytes: the byte-order mark if the file began with one, then the kept lines,
+  // each ended by a newline.
   std::string serialize() const;
 
   // Every usable value in file order.
@@ -70,6 +71,8 @@ class SettingsDocument {
 
   void reindex();
 
+  // Kept so that a second mark, read as part of the first line, stays part of it.
+  bool byteOrderMark_ = false;
   std::vector<Line> lines_;
   std::map<Key, size_t> index_;               // first usable line of each value
   std::map<std::string, std::string> headers_;  // folded section -> its name as first written

@@ -178,6 +178,19 @@ TEST(SettingsDocument, ChangesOnlyTheLinesItWrites) {
             "Clear=1\n");
 }
 
+// A file that begins with two byte-order marks (found by fuzzing): the second is part of the
+// first line, which is therefore no header. Written back without its mark, the next read
+// would take that line for a header and find a value the file did not have.
+TEST(SettingsDocument, KeepsItsByteOrderMarkSoTheWrittenFileReadsTheSame) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string file = bom + bom + "[Software\\Maker\\GAME01]\nClear=2\n";
+  SettingsDocument doc = SettingsDocument::parse(file);
+  EXPECT_FALSE(doc.find("Software\\Maker\\GAME01", "Clear"));
+  EXPECT_EQ(doc.serialize(), file);
+  EXPECT_FALSE(SettingsDocument::parse(doc.serialize()).find("Software\\Maker\\GAME01", "Clear"));
+  EXPECT_EQ(SettingsDocument::parse("A=1\n").serialize(), "A=1\n");  // no mark is added
+}
+
 // ---- the store ------------------------------------------------------------------------------
 
 TEST(SettingsStore, StartsEmptyAndTheFirstWriteCreatesTheFileAndItsFolders) {
