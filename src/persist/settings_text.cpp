@@ -1,5 +1,10 @@
 #include "persist/settings_text.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+
 #include "data/sjis.h"
 
 namespace corvid {
@@ -25,12 +30,49 @@ bool mustEscapeAscii(unsigned char c, size_t i, size_t begin, size_t end, Settin
   return i == 0 && (c == '[' || c == ';' || c == '#');
 }
 
-// The UTF-8 form of one Shift_JIS character, when converting it back gives the same bytes.
-std::optional<std::string> roundTrippingUtf8(std::string_view sjisChar) {
-  std::string utf8 = sjisToUtf8(sjisChar);
-  std::string back;
-  if (!utf8ToSjisStrict(utf8, back) || back != sjisChar) return std::nullopt;
-  return utf8;
+// The UTF-8 form of every Shift_JIS character that converts there and back to the same bytes,
+// made a lead byte at a time on first use: texts are encoded a character at a time, and two
+// conversions for every character were most of the time spent writing the settings file.
+class RoundTrips {
+ public:
+  // Empty when the character has no such form.
+  std::string_view utf8(std::string_view sjisChar) {
+    const unsigned lead = sjisChar.size() == 2 ? static_cast<unsigned char>(sjisChar[0]) : 0;
+    std::call_once(made_[lead], [&] { make(lead); });
+    const Utf8Char& c = (*rows_[lead])[static_cast<unsigned char>(sjisChar.back())];
+    return {c.bytes, c.size};
+  }
+
+ private:
+  struct Utf8Char {
+    uint8_t size = 0;
+    char bytes[4] = {};
+  };
+  using Row = std::array<Utf8Char, 256>;
+
+  // Row 0 holds the single-byte characters.
+  void make(unsigned lead) {
+    rows_[lead] = std::make_unique<Row>();
+    for (unsigned second = 0; second < 256; ++second) {
+      std::string sjis;
+      if (lead) sjis.push_back(char(lead));
+      sjis.push_back(char(second));
+      const std::string utf8 = sjisToUtf8(sjis);
+      std::string back;
+      if (utf8.size() > 4 || !utf8ToSjisStrict(utf8, back) || back != sjis) continue;
+      Utf8Char& c = (*rows_[lead])[second];
+      c.size = uint8_t(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), c.bytes);
+    }
+  }
+
+  std::array<std::once_flag, 256> made_;
+  std::array<std::unique_ptr<Row>, 256> rows_;
+};
+
+std::string_view roundTrippingUtf8(std::string_view sjisChar) {
+  static RoundTrips table;
+  return table.utf8(sjisChar);
 }
 
 int hexValue(char c) {
@@ -49,6 +91,7 @@ std::string encodeSettingText(std::string_view sjis, SettingTextRole role) {
   while (end > begin && isBlank(static_cast<unsigned char>(sjis[end - 1]))) --end;
 
   std::string out;
+  out.reserve(sjis.size() + sjis.size() / 2);
   for (size_t i = 0; i < sjis.size();) {
     auto c = static_cast<unsigned char>(sjis[i]);
     if (c < 0x80) {
@@ -60,8 +103,8 @@ std::string encodeSettingText(std::string_view sjis, SettingTextRole role) {
       continue;
     }
     size_t width = isSjisLeadByte(c) && i + 1 < sjis.size() ? 2 : 1;
-    if (auto utf8 = roundTrippingUtf8(sjis.substr(i, width))) {
-      out += *utf8;
+    if (std::string_view utf8 = roundTrippingUtf8(sjis.substr(i, width)); !utf8.empty()) {
+      out += utf8;
       i += width;
       continue;
     }
