@@ -5,6 +5,7 @@
 #include "data/byte_reader.h"
 #include "data/byte_writer.h"
 #include "data/sjis.h"
+#include "data/untraced.h"
 #include "persist/damaged_copy.h"
 #include "persist/player_settings.h"
 #include "persist/settings_text.h"
@@ -38,7 +39,7 @@ const CrcTables& crcTables() {
   return tables;
 }
 
-uint32_t littleEndian32(const uint8_t* p) {
+CORVID_UNTRACED uint32_t littleEndian32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -71,7 +72,7 @@ int32_t plusOne(int32_t count) { return count == INT32_MAX ? count : count + 1; 
 
 }  // namespace
 
-uint32_t globalDataChecksum(std::span<const uint8_t> bytes, uint32_t crc) {
+CORVID_UNTRACED uint32_t globalDataChecksum(std::span<const uint8_t> bytes, uint32_t crc) {
   // Plain pointers into the tables: indexing the arrays would add a bounds check to every
   // lookup in the sanitizer builds.
   const CrcTables& tables = crcTables();

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/untraced.h"
+
 namespace corvid {
 
 // A packed bit space of `N` flags; out-of-range indices read as 0 and ignore writes. Held in
@@ -48,7 +50,7 @@ class FlagSpace {
   // All the bytes; and ORing bytes of the stored layout in from byte 0 (those past the space
   // and the bits past N are ignored).
   std::span<const uint8_t, kBytes> bytes() const { return bytes_; }
-  void orBytes(std::span<const uint8_t> from) {
+  CORVID_UNTRACED void orBytes(std::span<const uint8_t> from) {
     const size_t n = std::min(from.size(), kBytes);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {  // eight at a time: the read marks are 10001 bytes

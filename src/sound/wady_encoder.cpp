@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/byte_writer.h"
+#include "data/untraced.h"
 #include "sound/wady.h"
 
 namespace corvid {
@@ -46,7 +47,7 @@ bool checkPcm(const PcmSound& pcm, std::string& error) {
 // ---- Packed ------------------------------------------------------------------------------------
 
 // The one-byte code whose decoded value lies closest to `want`, and that value.
-uint8_t bestOneByteCode(int16_t cur, int want, int16_t& value) {
+CORVID_UNTRACED uint8_t bestOneByteCode(int16_t cur, int want, int16_t& value) {
   const WadyTables& t = wadyTables();
   int bestErr = INT32_MAX;
   uint8_t best = 1;
@@ -121,7 +122,7 @@ std::vector<uint8_t> packChannel(const int16_t* s, size_t stride, size_t n) {
 
 // ---- Byte codes --------------------------------------------------------------------------------
 
-uint8_t bestByteCode(int16_t state, int want, int scale, int16_t& value) {
+CORVID_UNTRACED uint8_t bestByteCode(int16_t state, int want, int scale, int16_t& value) {
   const std::array<int16_t, 128>& delta = wadyTables().byteDelta;
   int bestErr = INT32_MAX;
   uint8_t best = 64;

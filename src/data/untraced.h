@@ -1,0 +1,12 @@
+#pragma once
+// CORVID_UNTRACED marks a function of plain arithmetic over a whole buffer (a checksum, a
+// fill, an encoder's search for its cheapest code) that the fuzzer's coverage instrumentation
+// should leave alone. Such a loop has no branch worth steering towards, yet a fuzz build calls
+// the comparison hooks for every byte, which made them the larger part of a target's time.
+// Other builds are unchanged.
+
+#if defined(__clang__)
+#define CORVID_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define CORVID_UNTRACED
+#endif
