@@ -105,11 +105,33 @@ class LzWriter {
 
 // ---- The match finder and the LZ parse -------------------------------------------------------
 
+// The finder's tables: every entry -1 (no position) between two encodings. They are kept for
+// the thread's life, and each finder puts back only the entries its data could have set, so a
+// small picture does not pay for clearing tables made for the largest (a title's build and the
+// trial of every stage encode many pictures).
+struct MatchTables {
+  static constexpr size_t kHashSize = size_t(1) << 16;
+  static constexpr size_t kRing = kMaxDistance * 2;  // positions kept per chain slot
+
+  std::vector<int32_t> head = std::vector<int32_t>(kHashSize, -1);
+  std::vector<int32_t> prev = std::vector<int32_t>(kRing, -1);
+  std::vector<int32_t> last2 = std::vector<int32_t>(65536, -1);
+};
+
 class MatchFinder {
  public:
-  MatchFinder(std::span<const uint8_t> data, int chainDepth)
-      : data_(data), depth_(std::max(chainDepth, 1)), head_(kHashSize, -1), prev_(kRing, -1),
-        last2_(65536, -1) {}
+  MatchFinder(std::span<const uint8_t> data, int chainDepth, MatchTables& tables)
+      : data_(data), depth_(std::max(chainDepth, 1)), head_(tables.head), prev_(tables.prev),
+        last2_(tables.last2) {}
+
+  MatchFinder(const MatchFinder&) = delete;
+  MatchFinder& operator=(const MatchFinder&) = delete;
+
+  ~MatchFinder() {
+    for (size_t i = 0; i + 1 < data_.size(); ++i) last2_[pair(i)] = -1;
+    for (size_t i = 0; i + 2 < data_.size(); ++i) head_[hash3(i)] = -1;
+    std::fill_n(prev_.begin(), std::min(data_.size(), kRing), -1);
+  }
 
   struct Found {
     size_t distance = 0;
@@ -155,8 +177,7 @@ class MatchFinder {
   }
 
  private:
-  static constexpr size_t kHashSize = size_t(1) << 16;
-  static constexpr size_t kRing = kMaxDistance * 2;  // positions kept per chain slot
+  static constexpr size_t kRing = MatchTables::kRing;
 
   uint32_t pair(size_t i) const { return uint32_t(data_[i]) << 8 | data_[i + 1]; }
   uint32_t hash3(size_t i) const {
@@ -187,7 +208,9 @@ class MatchFinder {
 
   std::span<const uint8_t> data_;
   int depth_;
-  std::vector<int32_t> head_, prev_, last2_;
+  std::vector<int32_t>& head_;
+  std::vector<int32_t>& prev_;
+  std::vector<int32_t>& last2_;
 };
 
 }  // namespace
@@ -196,7 +219,8 @@ std::vector<uint8_t> lzEncode(std::span<const uint8_t> data, int chainDepth) {
   std::vector<uint8_t> out;
   out.reserve(data.size() / 2 + 64);
   LzWriter writer(out);
-  MatchFinder finder(data, chainDepth);
+  static thread_local MatchTables tables;
+  MatchFinder finder(data, chainDepth, tables);
   size_t literalsFrom = 0, i = 0;
   MatchFinder::Found next;
   bool haveNext = false;
