@@ -26,8 +26,9 @@ enum class ScriptTarget { Main, Aux };
 
 class ScriptImage {
  public:
-  // The buffer is allocated once at start-up and reused by every load.
-  void allocate() { bytes_.assign(size_t(kScriptImageBytes), '\0'); }
+  // The buffer is allocated once at start-up and reused by every load. A tool that reads one
+  // script once (the linter) gives the script's own size instead of the engine's.
+  void allocate(size_t bytes = size_t(kScriptImageBytes)) { bytes_.assign(bytes, '\0'); }
   bool allocated() const { return !bytes_.empty(); }
 
   // Replaces the content with `bytes`; refused (image unchanged) when larger than the buffer.

@@ -43,9 +43,7 @@ struct FirstProblem final : VariableObserver {
 class Linter {
  public:
   Linter(const ScriptSource& scripts, const ReferenceCheck* references)
-      : scripts_(scripts), references_(references) {
-    image_.allocate();
-  }
+      : scripts_(scripts), references_(references) {}
 
   std::vector<LintFinding> run(std::span<const uint8_t> bytes) {
     if (bytes.size() > size_t(kScriptImageBytes)) {
@@ -53,6 +51,7 @@ class Linter {
       add("script larger than 262144 bytes: the engine refuses it");
       return findings_;
     }
+    image_.allocate(bytes.size());
     image_.assign(bytes);
     for (int32_t pos = 0; pos < image_.size();) {
       int32_t next = 0;
@@ -283,7 +282,7 @@ class Linter {
     EntryRead entry = scripts_.readScript(name, uint64_t(kScriptImageBytes));
     if (entry.ok()) {
       image = std::make_unique<ScriptImage>();
-      image->allocate();
+      image->allocate(entry.bytes.size());
       image->assign(entry.bytes);
     }
     return others_.emplace(key, std::move(image)).first->second.get();
