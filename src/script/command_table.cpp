@@ -48,14 +48,33 @@ std::string_view from(std::string_view text, size_t offset) {
   return offset <= text.size() ? text.substr(offset) : text.substr(text.size());
 }
 
+// The commands whose keyword starts with each upper-cased byte, in table order (the first
+// keyword a line starts with wins), so that a line is compared only with those it could begin.
+struct FirstLetterIndex {
+  std::array<std::array<uint8_t, kCommandCount>, 256> commands{};
+  std::array<uint8_t, 256> count{};
+
+  FirstLetterIndex() {
+    for (size_t i = 0; i < kCommands.size(); ++i) {
+      const auto first = static_cast<unsigned char>(upperAscii(kCommands[i].keyword[0]));
+      commands[first][count[first]++] = uint8_t(i);
+    }
+  }
+};
+
 }  // namespace
 
 const CommandInfo& commandInfo(CommandId id) { return kCommands[size_t(id)]; }
 
 std::optional<CommandId> matchCommand(std::string_view text) {
+  static const FirstLetterIndex index;
   text = untilNul(text);
-  for (size_t i = 0; i < kCommands.size(); ++i)
+  if (text.empty()) return std::nullopt;
+  const auto first = static_cast<unsigned char>(upperAscii(text[0]));
+  for (uint8_t k = 0; k < index.count[first]; ++k) {
+    const uint8_t i = index.commands[first][k];
     if (startsWithNoCase(text, kCommands[i].keyword)) return CommandId(i);
+  }
   return std::nullopt;
 }
 
