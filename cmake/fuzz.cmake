@@ -5,8 +5,9 @@
 # Configure with CC=clang CXX=clang++ -DCORVID_FUZZ=ON (see `make fuzz`); `make fuzz-smoke`
 # runs every target briefly from its seeds (scripts/fuzz-smoke.sh).
 add_executable(corvid_fuzz_seeds ${PROJECT_SOURCE_DIR}/fuzz/seeds/make_seeds.cpp)
-target_include_directories(corvid_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(corvid_fuzz_seeds PRIVATE corvid_data corvid_persist corvid_script)
+target_include_directories(corvid_fuzz_seeds PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+target_link_libraries(corvid_fuzz_seeds PRIVATE corvid_data corvid_persist corvid_script
+                      corvid_sound PkgConfig::VORBISENC)
 
 file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 foreach(src ${fuzz_srcs})

@@ -1,40 +1,24 @@
 // Fuzzes the choices with arbitrary script bytes: the input is "main" and also the section
 // "map", played with the choices drawing onto real surfaces; an open choice gets pointer moves,
-// clicks and timer ticks taken from the input, and a recollection replay runs once.
+// clicks and timer ticks taken from the input, and a recollection replay runs once. The
+// surfaces are made once and drawn over by every input (what they show steers nothing; the
+// parts picture, whose colours a click map's colour regions read, is never drawn on).
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "data/game_config.h"
 #include "gfx/choice_display.h"
+#include "interpreter_rig.h"
 #include "script/choices.h"
-#include "script/interpreter.h"
 
 namespace {
 
 using namespace corvid;
 
-struct InputScript final : ScriptSource {
-  std::vector<uint8_t> bytes;
-  EntryRead readScript(std::string_view, uint64_t maxSize) const override {
-    EntryRead r;
-    if (bytes.size() > maxSize) {
-      r.status = EntryReadStatus::TooLarge;
-      return r;
-    }
-    r.status = EntryReadStatus::Ok;
-    r.bytes = bytes;
-    return r;
-  }
-  bool hasScript(std::string_view) const override { return true; }
-};
-
 struct Owners final : DetachedOwners {
   Choices* target = nullptr;
   int choices(const OwnedCommand& c) override { return target->carryOut(c); }
 };
-
 
 struct Host final : ChoiceHost {
   int32_t x = 0, y = 0;
@@ -51,69 +35,79 @@ struct Host final : ChoiceHost {
   void sleep(uint32_t) override {}
 };
 
-void play(const InputScript& scripts, bool replay) {
-  VariableSpaces vars;
-  RandomGenerator random(1);
-  WaitState wait;
-  GameConfig config;
-  config.mojiMaxX = 20;
-  config.mojiMax2X = 30;
-  config.selectYPos = 300;
-  config.selectYPitch = 40;
-  config.selectExpand = 8;
-  config.tx2PitchY = 30;
-  config.fontSize = 20;
-  MessageLog log;
-  bool running = false, quit = false, device = true;
-  int32_t skipLevel = 0, sleep = 0, request = 0;
+const GameConfig& config() {
+  static const GameConfig c = [] {
+    GameConfig g;
+    g.mojiMaxX = 20;
+    g.mojiMax2X = 30;
+    g.selectYPos = 300;
+    g.selectYPitch = 40;
+    g.selectExpand = 8;
+    g.tx2PitchY = 30;
+    g.fontSize = 20;
+    return g;
+  }();
+  return c;
+}
+
+// The screen surfaces, the bars and the parts picture: a grid of colours in 16 steps a
+// channel, so that colour regions find their colour under the pointer.
+struct Drawing {
+  Surface screen{kScreenWidth, kScreenHeight}, display{kScreenWidth, kScreenHeight};
+  Surface parts{100, 80}, second{kScreenWidth, kScreenHeight};
+  Surface bar{300, 60};
+  QuietSceneHost presenter;
+  ChoiceDisplay choiceDisplay{ChoiceSurfaces{screen, display, parts, second}, presenter};
+
+  Drawing() {
+    for (int32_t y = 0; y < parts.height; ++y)
+      for (int32_t x = 0; x < parts.width; ++x) {
+        uint8_t* p = parts.at(x, y);
+        p[0] = uint8_t(x * 16);
+        p[1] = uint8_t(y * 16);
+        p[2] = uint8_t((x + y) * 16);
+      }
+    choiceDisplay.allocate();
+    choiceDisplay.setBar(ChoiceBar::Normal, bar);
+    choiceDisplay.setBar(ChoiceBar::NormalHighlighted, bar);
+  }
+};
+
+void play(const fuzzing::InputScript& scripts, bool replay) {
+  static Drawing drawing;
   Owners owners;
   DetachedHost interpreterHost;
-  GridTextSink text(config, vars, log, skipLevel);
-  Interpreter interpreter(InterpreterContext{
-      vars, random, wait, PlayControl{running, skipLevel, sleep, request, quit, device}, config,
-      scripts, log, text, owners, interpreterHost});
-  interpreter.allocateImages();
-  Surface screen(kScreenWidth, kScreenHeight), display(kScreenWidth, kScreenHeight);
-  Surface parts(100, 80), second(kScreenWidth, kScreenHeight);
-  QuietSceneHost presenter;
-  ChoiceDisplay drawing(ChoiceSurfaces{screen, display, parts, second}, presenter);
-  drawing.allocate();
-  Surface bar(300, 60);
-  drawing.setBar(ChoiceBar::Normal, bar);
-  drawing.setBar(ChoiceBar::NormalHighlighted, bar);
+  fuzzing::InterpreterRig rig(scripts, config(), owners, interpreterHost, 0);
   ChoiceRecord record;
   Host host;
-  Choices choices(ChoiceContext{interpreter, vars, random, wait, config, text, record, drawing, host});
+  Choices choices(ChoiceContext{rig.interpreter, rig.vars, rig.random, rig.wait, config(),
+                                rig.text, record, drawing.choiceDisplay, host});
   owners.target = &choices;
-  if (replay) {
-    vars.S[161] = 2;
-    vars.S[162] = 3;
-    for (int i = 0; i < 3; ++i) record.store(i, scripts.bytes.empty() ? 1 : scripts.bytes[0] % 4);
-  }
-  interpreter.startMain();
   const std::vector<uint8_t>& b = scripts.bytes;
+  if (replay) {
+    rig.vars.S[161] = 2;
+    rig.vars.S[162] = 3;
+    for (int i = 0; i < 3; ++i) record.store(i, b.empty() ? 1 : b[0] % 4);
+  }
+  rig.interpreter.startMain();
   for (size_t i = 0; i < 60; ++i) {
-    wait.waitTicks = 0;
-    wait.voiceWait = false;
-    sleep = 0;
-    if (wait.choiceActive) {
-      const uint8_t v = b.empty() ? 0 : b[i % b.size()];
-      host.x = (v * 37) % 900 - 50;
-      host.y = (v * 53) % 700 - 50;
-      choices.hoverChoice(host.x, host.y);
-      if (v % 3 == 0) choices.decideChoice(v % 2 == 0);
-      for (int t = 0; t < 50; ++t) choices.choiceTick();
+    if (!rig.wait.choiceActive) {
+      rig.turn();
       continue;
     }
-    if (wait.waitKind != 0) interpreter.endClickWait();
-    interpreter.step();
+    const uint8_t v = b.empty() ? 0 : b[i % b.size()];
+    host.x = (v * 37) % 900 - 50;
+    host.y = (v * 53) % 700 - 50;
+    choices.hoverChoice(host.x, host.y);
+    if (v % 3 == 0) choices.decideChoice(v % 2 == 0);
+    for (int t = 0; t < 50; ++t) choices.choiceTick();
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  InputScript scripts;
+  fuzzing::InputScript scripts;
   scripts.bytes.assign(data, data + size);
   play(scripts, false);
   play(scripts, true);

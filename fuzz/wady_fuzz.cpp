@@ -33,7 +33,7 @@ void wholeFile(std::span<const uint8_t> bytes) {
 }
 
 void packedBlock(std::span<const uint8_t> bytes) {
-  std::vector<int16_t> out(4096 * 2);
+  static std::vector<int16_t> out(4096 * 2);  // kept: clearing it took a fifth of the time
   std::string error;
   const int64_t n = corvid::decodePacked(bytes, out.data() + 1, 2, 4096, error);
   require(n <= 4096);

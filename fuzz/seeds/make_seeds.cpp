@@ -3,9 +3,10 @@
 // for the script targets also the dictionary DIR.dict. A target it does not know gets an empty
 // folder, so a new target starts from an empty corpus until it has a mode here.
 //
-// Sections: writing seeds · archives · pictures · scripts and expressions · settings and
-// global data · definition sections · the modes.
+// Sections: writing seeds · archives · pictures · scripts and expressions · choices ·
+// settings and global data · definition sections · sounds · the modes.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "persist/global_data.h"
 #include "persist/settings_text.h"
 #include "script/command_table.h"
+#include "sound/wady_encoder.h"
+#include "demo/ogg_writer.h"
 
 namespace corvid {
 namespace {
@@ -229,6 +232,26 @@ void expressionSeeds(SeedFolder& seeds) {
     seeds.add(text);
 }
 
+// ---- Choices ------------------------------------------------------------------------------------
+
+// The choices target plays the input as "main" and reads it as the section "map" too (see
+// choice_fuzz.cpp), so each seed carries its click maps' regions after its script. The parts
+// picture there is a grid of colours in steps of 16, so "$" regions find theirs.
+void choiceSeeds(SeedFolder& seeds) {
+  const std::string map = lines({"*end", ":room", "4", "door,0,0,50,40", "*lamp,50,0,100,80",
+                                 "#box,0,40,50,80,0,0,10,10,20,30", "$1002,0,0,800,600"});
+  seeds.add(lines({"*select", "{North", "!V001=1", "{(V002=1)East", "!V001=2", "{South@5",
+                   "!V001=3", "}", "!V010=V001"}));
+  seeds.add(lines({"*mode 1", "text before\\", "*select", "{A$0", "{B", "{(V001=0)C", "}",
+                   "*mode 0"}));
+  seeds.add(lines({"*clickmap room", "{(V005=1)", "!V001=1", "{", "!V001=2", "{Big box@3",
+                   "!V001=3", "{", "!V001=4", "}", "!V009=1"}) + map);
+  seeds.add(lines({"*switch", "{(V001=1)", "one", "{(V001=0)", "two", "{", "other", "}",
+                   "*switch k", "{:k(V001=1)", "one", "{:k", "other", "}:k", "after"}));
+  seeds.add(lines({"*select", "{A", "*select", "{B", "{C", "}", "}", "*clickmap room", "{",
+                   "}"}) + map);
+}
+
 // ---- Settings and global data ---------------------------------------------------------------------
 
 void settingsSeeds(SeedFolder& seeds) {
@@ -284,6 +307,41 @@ void definitionSeeds(SeedFolder& seeds) {
   withSelector(2, lines({":ONE", "Bsakura,1,2", "Byuto", ":TWO", "x"}));
 }
 
+// ---- Sounds -------------------------------------------------------------------------------------
+
+// A tone with a silent stretch and a ramp, so that the packed encoder writes runs as well as
+// single codes; at 8000 frames a second, which the stream player of the WADY target plays.
+PcmSound sampleSound(int channels, int frames) {
+  PcmSound pcm{channels, 8000, {}};
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) {
+      double v = f < frames / 3 ? 8000 * std::sin(f * (0.05 + 0.02 * c))
+                 : f < 2 * frames / 3 ? 0
+                                      : (f - 2 * frames / 3) * 90.0 - 12000;
+      pcm.samples.push_back(int16_t(v));
+    }
+  return pcm;
+}
+
+void wadySeeds(SeedFolder& seeds) {
+  for (int channels : {1, 2})
+    for (int frames : {1, 40, 900}) {
+      const PcmSound pcm = sampleSound(channels, frames);
+      Bytes file;
+      std::string error;
+      if (encodePackedWady(pcm, file, error)) seeds.add(file);
+      if (encodeByteCodeWady(pcm, frames / 2, file, error)) seeds.add(file);
+    }
+}
+
+void oggSeeds(SeedFolder& seeds) {
+  for (int channels : {1, 2})
+    for (int rate : {11025, 22050}) {
+      PcmSound pcm = sampleSound(channels, rate / 5);
+      seeds.add(oggwriter::encodeOggVorbis(pcm.samples, channels, rate));
+    }
+}
+
 // ---- The modes ----------------------------------------------------------------------------------
 
 const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
@@ -296,6 +354,8 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"settings_file", settingsSeeds},      {"settings_store", settingsSeeds},
       {"global_data", globalDataSeeds},
       {"definitions", definitionSeeds},
+      {"choice", choiceSeeds},
+      {"wady", wadySeeds},                   {"ogg", oggSeeds},
   };
   return all;
 }
