@@ -44,7 +44,6 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
     bytes.remove_prefix(kBom.size());
     doc.byteOrderMark_ = true;
   }
-  std::map<Key, int> firstLine;  // for naming the line a repeated name repeats
   std::string section;
   // Why values cannot be used here: before any header, or below an unreadable one.
   const char* noSection = "lies outside any section";
@@ -76,7 +75,8 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
         section = fold(header);
         noSection = nullptr;
         line.kind = Kind::Section;
-        line.name = header;
+        doc.headers_.emplace(section, header);
+        line.name = std::move(header);
       }
       line.section = section;
       doc.lines_.push_back(std::move(line));
@@ -96,8 +96,9 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
     } else if (!decodeSettingText(trimBlanks(text.substr(eq + 1)), value)) {
       ignore("has a value that is not readable text (invalid UTF-8 or a character Shift_JIS "
              "lacks)");
-    } else if (auto [it, fresh] = firstLine.emplace(Key{section, fold(name)}, number); !fresh) {
-      if (issues) ignore("repeats the name of line " + std::to_string(it->second));
+    } else if (auto [it, fresh] = doc.index_.emplace(Key{section, fold(name)}, doc.lines_.size());
+               !fresh) {
+      if (issues) ignore("repeats the name of line " + std::to_string(it->second + 1));
     } else {
       line.kind = Kind::Value;
       line.name = std::move(name);
@@ -105,18 +106,7 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
     }
     doc.lines_.push_back(std::move(line));
   }
-  doc.reindex();
   return doc;
-}
-
-void SettingsDocument::reindex() {
-  index_.clear();
-  headers_.clear();
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::Section) headers_.emplace(line.section, line.name);
-    if (line.kind == Kind::Value) index_.emplace(Key{line.section, fold(line.name)}, i);
-  }
 }
 
 std::optional<SettingsValue> SettingsDocument::find(std::string_view section,

@@ -69,8 +69,6 @@ class SettingsDocument {
   };
   using Key = std::pair<std::string, std::string>;  // folded section, folded name
 
-  void reindex();
-
   // Kept so that a second mark, read as part of the first line, stays part of it.
   bool byteOrderMark_ = false;
   std::vector<Line> lines_;
