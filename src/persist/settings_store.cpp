@@ -127,8 +127,14 @@ bool SettingsStore::writeText(const SettingsSection& section, std::string_view n
 
 bool SettingsStore::write(const SettingsSection& section, std::span<const SettingChange> changes) {
   std::string sectionName = settingsSectionName(section);
-  for (const SettingChange& change : changes) pending_.push_back({sectionName, change});
-  return flushPending();
+  // A value the file already holds, as last read or written, needs no writing: the global
+  // data writes every global variable at each synchronisation, mostly unchanged, and with
+  // nothing to write the file is not even read again.
+  for (const SettingChange& change : changes) {
+    auto held = doc_.find(sectionName, change.name);
+    if (!held || held->value != change.value) pending_.push_back({sectionName, change});
+  }
+  return pending_.empty() || flushPending();
 }
 
 bool SettingsStore::flushPending() {

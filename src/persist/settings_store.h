@@ -68,7 +68,8 @@ class SettingsStore {
   // A value that is not a decimal integer gives the default (and a warning naming its line).
   int32_t readInt(const SettingsSection& section, std::string_view name, int32_t fallback);
 
-  // Write at once; false when the file could not be written (the warning says why).
+  // Write at once; false when the file could not be written (the warning says why). Values
+  // the file already holds are not written again.
   bool writeInt(const SettingsSection& section, std::string_view name, int32_t value);
   bool writeText(const SettingsSection& section, std::string_view name, std::string_view value);
   // Several values of one section with a single rewrite of the file, in the given order.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "persist/file_system.h"
 #include "persist/settings_document.h"
 #include "persist/settings_store.h"
 #include "persist/settings_text.h"
@@ -223,6 +224,23 @@ TEST(SettingsStore, AWriteKeepsWhatOthersWroteMeanwhile) {
             "[Software\\Maker\\GAME01]\nBGM_ENA=0\nSE_ENA=0\n; note\n[Software\\Other\\X]\n"
             "Vol1=-5\n");
   EXPECT_EQ(store.readInt({"Software\\Other", "X"}, "Vol1", 0), -5);
+}
+
+TEST(SettingsStore, ValuesTheFileHoldsAreNotWrittenAgain) {
+  MemoryFileSystem fs;
+  const std::string path = "/cfg/settings.ini";
+  SettingsStore store(path, fs);
+  const std::vector<SettingChange> values = {{"GV00", "1"}, {"GV01", "-2"}};
+  EXPECT_TRUE(store.write(kTitle, values));
+  EXPECT_EQ(fs.writes, 1);
+  EXPECT_TRUE(store.write(kTitle, values));
+  EXPECT_TRUE(store.writeInt(kTitle, "gv01", -2));  // the name rule finds the same value
+  EXPECT_EQ(fs.writes, 1);
+  // One changed value rewrites the file; the unchanged one stays as it is.
+  EXPECT_TRUE(store.write(kTitle, std::vector<SettingChange>{{"GV00", "1"}, {"GV01", "3"}}));
+  EXPECT_EQ(fs.writes, 2);
+  const std::vector<uint8_t>& file = fs.files().at(path);
+  EXPECT_EQ(std::string(file.begin(), file.end()), "[Software\\Maker\\GAME01]\nGV00=1\nGV01=3\n");
 }
 
 TEST(SettingsStore, TextsOfAnyKindRoundTripThroughTheFile) {
