@@ -15,9 +15,8 @@ bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 void appendEscaped(std::string& out, unsigned char c) {
   static const char kHex[] = "0123456789ABCDEF";
-  out.push_back('%');
-  out.push_back(kHex[c >> 4]);
-  out.push_back(kHex[c & 15]);
+  const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+  out.append(escaped, sizeof escaped);
 }
 
 // Whether a single-byte character at index `i` must be escaped. [begin, end) is the text
@@ -75,6 +74,25 @@ std::string_view roundTrippingUtf8(std::string_view sjisChar) {
   return table.utf8(sjisChar);
 }
 
+// Whether the UTF-8 text is single-byte characters that Shift_JIS writes as the same bytes,
+// so that it needs no conversion (most names and values are).
+bool convertsAsItself(std::string_view utf8) {
+  static const std::array<bool, 128> same = [] {
+    std::array<bool, 128> t{};
+    for (size_t c = 0; c < t.size(); ++c) {
+      const std::string one(1, char(c));
+      std::string back;
+      t[c] = utf8ToSjisStrict(one, back) && back == one;
+    }
+    return t;
+  }();
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= same.size() || !same[u]) return false;
+  }
+  return true;
+}
+
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -94,12 +112,18 @@ std::string encodeSettingText(std::string_view sjis, SettingTextRole role) {
   out.reserve(sjis.size() + sjis.size() / 2);
   for (size_t i = 0; i < sjis.size();) {
     auto c = static_cast<unsigned char>(sjis[i]);
-    if (c < 0x80) {
-      if (mustEscapeAscii(c, i, begin, end, role))
-        appendEscaped(out, c);
-      else
-        out.push_back(char(c));
+    if (c < 0x80 && mustEscapeAscii(c, i, begin, end, role)) {
+      appendEscaped(out, c);
       ++i;
+      continue;
+    }
+    if (c < 0x80) {  // the run of characters written as they are, in one append
+      size_t run = i + 1;
+      while (run < sjis.size() && static_cast<unsigned char>(sjis[run]) < 0x80 &&
+             !mustEscapeAscii(static_cast<unsigned char>(sjis[run]), run, begin, end, role))
+        ++run;
+      out.append(sjis, i, run - i);
+      i = run;
       continue;
     }
     size_t width = isSjisLeadByte(c) && i + 1 < sjis.size() ? 2 : 1;
@@ -117,27 +141,30 @@ std::string encodeSettingText(std::string_view sjis, SettingTextRole role) {
 
 bool decodeSettingText(std::string_view text, std::string& sjis) {
   sjis.clear();
-  std::string literal;  // UTF-8 waiting for conversion
-  auto flush = [&]() {
+  sjis.reserve(text.size());
+  size_t literalFrom = 0;  // the UTF-8 since the last escape, converted as one run
+  auto flush = [&](size_t end) {
+    const std::string_view literal = text.substr(literalFrom, end - literalFrom);
     if (literal.empty()) return true;
+    if (convertsAsItself(literal)) {
+      sjis += literal;
+      return true;
+    }
     std::string converted;
     if (!utf8ToSjisStrict(literal, converted)) return false;
     sjis += converted;
-    literal.clear();
     return true;
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    int hi = i + 2 < text.size() && text[i] == '%' ? hexValue(text[i + 1]) : -1;
-    int lo = hi >= 0 ? hexValue(text[i + 2]) : -1;
-    if (lo < 0) {
-      literal.push_back(text[i]);
-      continue;
-    }
-    if (!flush()) return false;
+  for (size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1)) {
+    const int hi = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? hexValue(text[i + 2]) : -1;
+    if (lo < 0) continue;  // a '%' that escapes nothing is text
+    if (!flush(i)) return false;
     sjis.push_back(char(hi * 16 + lo));
     i += 2;
+    literalFrom = i + 1;
   }
-  return flush();
+  return flush(text.size());
 }
 
 std::string formatSettingInt(int32_t value) { return std::to_string(value); }
