@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,10 @@ class ByteWriter {
     u8(uint8_t(v >> 8));
   }
   void u32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) u8(uint8_t(v >> (8 * i)));
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    const size_t at = out_.size();
+    out_.resize(at + sizeof b);
+    std::memcpy(out_.data() + at, b, sizeof b);
   }
   void i16(int16_t v) { u16(uint16_t(v)); }
   void i32(int32_t v) { u32(uint32_t(v)); }
@@ -41,6 +45,8 @@ class ByteWriter {
     for (int i = 0; i < 4; ++i) out_.at(at + i) = uint8_t(v >> (8 * i));
   }
 
+  // Room for `n` bytes in all, for a writer that knows its file's size.
+  void reserve(size_t n) { out_.reserve(n); }
   size_t size() const { return out_.size(); }
   const std::vector<uint8_t>& data() const { return out_; }
   std::vector<uint8_t> take() { return std::move(out_); }

@@ -1,6 +1,8 @@
 #include "persist/global_data.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "data/byte_reader.h"
 #include "data/byte_writer.h"
@@ -39,8 +41,10 @@ const CrcTables& crcTables() {
   return tables;
 }
 
-CORVID_UNTRACED uint32_t littleEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+inline uint32_t littleEndian32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return std::endian::native == std::endian::little ? v : __builtin_bswap32(v);
 }
 
 // The bits of byte i that a space of N flags holds.
@@ -160,6 +164,7 @@ void GlobalData::loadKaisoData() {
 void GlobalData::writeKaisoData() {
   if (!kaisoMayBeWritten_) return;
   ByteWriter w;
+  w.reserve(kKaisoSize);
   for (const RecordSlot& slot : recordSlots)
     for (int32_t scene : slot.scenes) w.i32(scene);
   for (const RecordSlot& slot : recordSlots) {
@@ -235,6 +240,7 @@ void GlobalData::syncGlobalData(SyncDirection direction, VariableSpaces& vars) {
 
   if (mayReplace) {
     ByteWriter w;
+    w.reserve(kSave0Size);
     w.bytes(blocks_.data(), blocks_.size());
     w.u32(globalDataChecksum(blocks_));
     writeFile(save0Path(), w.take());
