@@ -14,7 +14,7 @@
 //   4  a folder stands where "kaiso.dat" would be
 //   5  every write fails (a full disk)
 //   6  no hard links (damaged files are copied)
-//   7  gameclr is played after the start-up
+//   7  gameclr is played after the start-up (else the data is synchronised once more)
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +56,17 @@ Bytes save0From(uint8_t mode, std::span<const uint8_t> body) {
   return save0;
 }
 
+// The settings file as a title's first run leaves it: the global variables are there, so
+// that synchronising has nothing to write to it (the settings store has targets of its own).
+const Bytes& settingsFile() {
+  static const Bytes file = [] {
+    std::string text = "[Software\\Corvid\\FUZZ]\n";
+    for (int k = 0; k < 10; ++k) text += "GV0" + std::to_string(k) + "=0\n";
+    return Bytes(text.begin(), text.end());
+  }();
+  return file;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else if (!save0Missing) fs.putFile(save0Path, save0);
   if (kaisoFolder) fs.putFolder(kaisoPath);
   else if (!kaisoMissing) fs.putFile(kaisoPath, kaiso);
+  fs.putFile(dir + "/settings.ini", settingsFile());
   fs.writesFail = fullDisk;
   fs.linksFail = mode & 64;
 
@@ -87,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vars.readMarks.set(5);
   GlobalData global(dir, store, {"Software\\Corvid", "FUZZ"}, fs);
   global.startUp(vars, 0);
-  if (mode & 128) require(global.gameclr(vars) == 1 && vars.E.get(999));
-  global.syncGlobalData(SyncDirection::Save, vars);
+  if (mode & 128)  // which synchronises too
+    require(global.gameclr(vars) == 1 && vars.E.get(999));
+  else
+    global.syncGlobalData(SyncDirection::Save, vars);
   (void)global.takeWarnings();
   require(vars.E.get(17));
   for (const RecordSlot& slot : global.recordSlots) require(slot.name.size() < 64);
