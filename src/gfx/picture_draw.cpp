@@ -37,9 +37,11 @@ void resizeSurface(Surface& s, int width, int height) {
 }
 
 void copyFrame(const Surface& from, Surface& to) {
-  if (!wellFormed(from) || !wellFormed(to)) return;
+  if (!wellFormed(from) || !wellFormed(to) || &from == &to) return;
   if (from.width == to.width && from.height == to.height) {
-    std::copy(from.pixels.begin(), from.pixels.end(), to.pixels.begin());
+    // Two surfaces never share pixels, so memcpy rather than std::copy's memmove, which
+    // AddressSanitizer builds carry out a byte at a time (a whole frame took milliseconds).
+    if (!from.pixels.empty()) std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size());
     return;
   }
   const int rows = std::min(from.height, to.height);
