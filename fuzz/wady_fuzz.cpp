@@ -1,7 +1,7 @@
 // Fuzzes the WADY decoders: the input is decoded as a file of either variant, as a packed
 // channel block on its own, and played through the stream player for a few seconds (wrapping
-// at the loop start). A file that decodes must give exactly its header's PCM size; PCM that
-// the encoders write must decode again to the same number of samples.
+// at the loop start). A file that decodes must give exactly its header's PCM size. The
+// encoders have a target of their own (wady_round_trip_fuzz.cpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 #include "sound/stream_player.h"
 #include "sound/wady.h"
-#include "sound/wady_encoder.h"
 
 namespace {
 
@@ -53,21 +52,6 @@ void stream(std::span<const uint8_t> bytes) {
   }
 }
 
-void reencode(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 4 || bytes.size() > 4096) return;
-  corvid::PcmSound pcm{1 + (bytes[0] & 1), 8000, {}};
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) pcm.samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
-  pcm.samples.resize(pcm.samples.size() / size_t(pcm.channels) * size_t(pcm.channels));
-  if (pcm.samples.empty()) return;
-  std::vector<uint8_t> file;
-  std::string error;
-  corvid::DecodedSound sound;
-  require(corvid::encodePackedWady(pcm, file, error));
-  require(corvid::decodeWadyFile(file, sound, error) && sound.samples.size() == pcm.samples.size());
-  require(corvid::encodeByteCodeWady(pcm, int32_t(bytes[1] % (pcm.samples.size() / size_t(pcm.channels))), file, error));
-  require(corvid::decodeWadyFile(file, sound, error) && sound.samples.size() == pcm.samples.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,6 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wholeFile(bytes);
   packedBlock(bytes);
   stream(bytes);
-  reencode(bytes);
   return 0;
 }

@@ -317,7 +317,7 @@ PcmSound sampleSound(int channels, int frames) {
     for (int c = 0; c < channels; ++c) {
       double v = f < frames / 3 ? 8000 * std::sin(f * (0.05 + 0.02 * c))
                  : f < 2 * frames / 3 ? 0
-                                      : (f - 2 * frames / 3) * 90.0 - 12000;
+                                      : -12000 + 24000.0 * (f - 2 * frames / 3) / (frames / 3 + 1);
       pcm.samples.push_back(int16_t(v));
     }
   return pcm;
@@ -331,6 +331,18 @@ void wadySeeds(SeedFolder& seeds) {
       std::string error;
       if (encodePackedWady(pcm, file, error)) seeds.add(file);
       if (encodeByteCodeWady(pcm, frames / 2, file, error)) seeds.add(file);
+    }
+}
+
+// The round-trip target reads a channel byte, a loop byte, then the samples (see
+// wady_round_trip_fuzz.cpp).
+void wadyRoundTripSeeds(SeedFolder& seeds) {
+  for (int channels : {1, 2})
+    for (int frames : {1, 300}) {
+      const PcmSound pcm = sampleSound(channels, frames);
+      Bytes seed{uint8_t(channels - 1), uint8_t(frames / 3)};
+      for (int16_t v : pcm.samples) seed.insert(seed.end(), {uint8_t(v), uint8_t(v >> 8)});
+      seeds.add(seed);
     }
 }
 
@@ -355,7 +367,8 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"global_data", globalDataSeeds},
       {"definitions", definitionSeeds},
       {"choice", choiceSeeds},
-      {"wady", wadySeeds},                   {"ogg", oggSeeds},
+      {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},
+      {"ogg", oggSeeds},
   };
   return all;
 }
