@@ -40,8 +40,8 @@ const GameConfig& config() {
     GameConfig g;
     g.mojiMaxX = 20;
     g.mojiMax2X = 30;
-    g.selectYPos = 300;
-    g.selectYPitch = 40;
+    g.selectYPos = 16;
+    g.selectYPitch = 36;
     g.selectExpand = 8;
     g.tx2PitchY = 30;
     g.fontSize = 20;
@@ -51,10 +51,15 @@ const GameConfig& config() {
 }
 
 // The screen surfaces, the bars and the parts picture: a grid of colours in 16 steps a
-// channel, so that colour regions find their colour under the pointer.
+// channel, so that colour regions find their colour under the pointer. The screen is a band
+// of the real one, as wide and 128 rows high, which holds the first three bars of a select
+// (whole frames are copied several times a choice, and that was most of each input's time);
+// what lies below is drawn clipped away.
+constexpr int32_t kBandHeight = 128;
+
 struct Drawing {
-  Surface screen{kScreenWidth, kScreenHeight}, display{kScreenWidth, kScreenHeight};
-  Surface parts{100, 80}, second{kScreenWidth, kScreenHeight};
+  Surface screen{kScreenWidth, kBandHeight}, display{kScreenWidth, kBandHeight};
+  Surface parts{100, 80}, second{kScreenWidth, kBandHeight};
   Surface bar{300, 60};
   QuietSceneHost presenter;
   ChoiceDisplay choiceDisplay{ChoiceSurfaces{screen, display, parts, second}, presenter};

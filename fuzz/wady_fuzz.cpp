@@ -1,6 +1,6 @@
 // Fuzzes the WADY decoders: the input is decoded as a file of either variant, as a packed
 // channel block on its own, and played through the stream player for a few seconds (wrapping
-// at the loop start). A file that decodes must give exactly its header's PCM size. The
+// at the loop start) when its rate is at most 4000 frames a second. A file that decodes must give exactly its header's PCM size. The
 // encoders have a target of their own (wady_round_trip_fuzz.cpp).
 
 #include <cstddef>
@@ -44,9 +44,11 @@ void stream(std::span<const uint8_t> bytes) {
   std::string error;
   if (!player.open(std::vector<uint8_t>(bytes.begin(), bytes.end()), corvid::StreamPlayer::Source::Music, error))
     return;
-  if (player.framesPerSecond() > 8000) return;  // keep each input fast
+  // Each second decodes a second's frames: a low rate keeps every input fast, and an input
+  // of a few kilobytes still reaches its end and wraps within the seconds played.
+  if (player.framesPerSecond() > 4000) return;
   int32_t s57 = bytes.size() % 3 == 0 ? 1 : 0;
-  for (int second = 0; second < 6; ++second) {
+  for (int second = 0; second < 4; ++second) {
     const corvid::ClipPtr clip = player.nextSecond(s57);
     require(clip->samples.size() == size_t(player.framesPerSecond() * player.channels()));
   }

@@ -310,9 +310,9 @@ void definitionSeeds(SeedFolder& seeds) {
 // ---- Sounds -------------------------------------------------------------------------------------
 
 // A tone with a silent stretch and a ramp, so that the packed encoder writes runs as well as
-// single codes; at 8000 frames a second, which the stream player of the WADY target plays.
+// single codes; at 4000 frames a second, which the stream player of the WADY target plays.
 PcmSound sampleSound(int channels, int frames) {
-  PcmSound pcm{channels, 8000, {}};
+  PcmSound pcm{channels, 4000, {}};
   for (int f = 0; f < frames; ++f)
     for (int c = 0; c < channels; ++c) {
       double v = f < frames / 3 ? 8000 * std::sin(f * (0.05 + 0.02 * c))

@@ -15,8 +15,8 @@ namespace corvid {
 // ---- Start-up ----------------------------------------------------------------------------------
 
 void ChoiceDisplay::allocate() {
-  backup_ = Surface(kScreenWidth, kScreenHeight);
-  highlight_ = Surface(kScreenWidth, kScreenHeight);
+  backup_ = Surface(s_.screen.width, s_.screen.height);
+  highlight_ = Surface(s_.screen.width, s_.screen.height);
 }
 
 void ChoiceDisplay::loadBars(PictureLoader& pictures, bool wideBars) {

@@ -31,8 +31,9 @@ class ChoiceDisplay final : public ChoiceScreen {
   ChoiceDisplay(ChoiceSurfaces surfaces, SceneHost& presenter)
       : s_(surfaces), presenter_(presenter) {}
 
-  // Start-up: the backup and highlight surfaces; the bar pictures (the wide ones only when
-  // `wideBars`). A bar no archive holds stays missing and is never drawn.
+  // Start-up: the backup and highlight surfaces, the size of the screen; the bar pictures
+  // (the wide ones only when `wideBars`). A bar no archive holds stays missing and is never
+  // drawn.
   void allocate();
   void loadBars(PictureLoader& pictures, bool wideBars);
   // A bar from its picture (colour rows over coverage rows); an empty picture leaves it missing.
