@@ -30,7 +30,9 @@ void decodesAsEncoded(const std::vector<uint8_t>& file, const corvid::PcmSound& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  if (bytes.size() < 4 || bytes.size() > 4096) return 0;
+  // Up to 1023 frames: enough for the packed encoder's runs before its last 300 codes in
+  // either channel count, while the encoders' searches keep each input fast.
+  if (bytes.size() < 4 || bytes.size() > 2048) return 0;
   corvid::PcmSound pcm{1 + (bytes[0] & 1), 8000, {}};
   for (size_t i = 2; i + 1 < bytes.size(); i += 2)
     pcm.samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
