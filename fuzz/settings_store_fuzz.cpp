@@ -1,8 +1,9 @@
 // The settings store on arbitrary bytes as its file, on a memory file system (nothing is
 // written to disk): it reads and writes values of its own section and every value of the
-// other sections stays as it was; on a full disk it keeps the old file and holds its new
+// other sections stays as it was, in its place; on a full disk it keeps the old file and holds its new
 // values in memory. Inputs whose length is a multiple of 5 meet a full disk.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,13 +24,27 @@ void require(bool ok) {
 
 const SettingsSection kTitle{"Software\\Corvid", "FUZZ"};
 
+// The values of every section but the title's, in file order.
+std::vector<SettingsEntry> othersThan(const std::string& title, std::vector<SettingsEntry> all) {
+  std::erase_if(all, [&](const SettingsEntry& e) { return upperSjisName(e.section) == title; });
+  return all;
+}
+
+bool sameEntries(const std::vector<SettingsEntry>& a, const std::vector<SettingsEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.section == y.section && x.name == y.name && x.value == y.value;
+  });
+}
+
 // The store reads the bytes as its file, reads and writes values of its own section; every
-// value of the other sections stays as it was.
-void throughTheStore(const std::string& bytes, const SettingsDocument& doc, bool fullDisk) {
+// value of the other sections stays as it was, in its place.
+void throughTheStore(const std::string& bytes, bool fullDisk) {
   const std::string path = "/cfg/corvid/settings.ini";
+  const std::string title = upperSjisName(settingsSectionName(kTitle));
   MemoryFileSystem fs;
   fs.putFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   SettingsStore store(path, fs);
+  const std::vector<SettingsEntry> others = othersThan(title, store.entries());
   (void)store.readInt(kTitle, "Vol1", -1);
   (void)store.readText(kTitle, "PlayerName", "");
   fs.writesFail = fullDisk;
@@ -44,21 +59,13 @@ void throughTheStore(const std::string& bytes, const SettingsDocument& doc, bool
   }
   SettingsStore again(path, fs);
   require(again.readInt(kTitle, "FuzzInt", 0) == -12345 && again.readText(kTitle, "FuzzText") == text);
-  const std::string title = upperSjisName(settingsSectionName(kTitle));
-  const std::vector<uint8_t>& file = fs.files().at(path);
-  SettingsDocument written = SettingsDocument::parse(std::string(file.begin(), file.end()));
-  for (const SettingsEntry& e : doc.entries()) {
-    if (upperSjisName(e.section) == title) continue;
-    auto before = doc.find(e.section, e.name);
-    auto after = written.find(e.section, e.name);
-    require(before && after && before->value == after->value);
-  }
+  require(sameEntries(othersThan(title, again.entries()), others));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  throughTheStore(bytes, SettingsDocument::parse(bytes), size % 5 == 0);
+  throughTheStore(bytes, size % 5 == 0);
   return 0;
 }

@@ -59,7 +59,6 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
     };
     std::string_view text = trimBlanks(raw);
     if (text.empty() || text[0] == ';' || text[0] == '#') {
-      line.section = section;
       doc.lines_.push_back(std::move(line));
       continue;
     }
@@ -77,12 +76,11 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
         line.kind = Kind::Section;
         doc.headers_.emplace(section, header);
         line.name = std::move(header);
+        line.section = section;
       }
-      line.section = section;
       doc.lines_.push_back(std::move(line));
       continue;
     }
-    line.section = section;
     size_t eq = text.find('=');
     std::string name, value;
     if (eq == std::string_view::npos) {
@@ -101,6 +99,7 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
       if (issues) ignore("repeats the name of line " + std::to_string(it->second + 1));
     } else {
       line.kind = Kind::Value;
+      line.section = section;
       line.name = std::move(name);
       line.value = std::move(value);
     }

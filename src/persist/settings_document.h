@@ -63,7 +63,7 @@ class SettingsDocument {
   struct Line {
     std::string text;     // as written in the file, without the line end
     Kind kind = Kind::Other;
-    std::string section;  // folded header of the section this line belongs to ("" before any)
+    std::string section;  // Section and Value: the folded header of its section
     std::string name;     // Value: the decoded name as spelled
     std::string value;    // Value: the decoded value
   };

@@ -59,8 +59,13 @@ SettingsStore::ReadResult SettingsStore::readFile(SettingsDocument& doc, std::st
     return ReadResult::Unreadable;
   }
   bytes.assign(data->begin(), data->end());
+  if (bytes == known_) {  // its lines were looked at when it was read or written before
+    doc = SettingsDocument::parse(bytes);
+    return ReadResult::Read;
+  }
   std::vector<SettingsIssue> issues;
   doc = SettingsDocument::parse(bytes, &issues);
+  known_ = bytes;
   int shown = 0, more = 0;
   for (const SettingsIssue& issue : issues) {
     std::string key = "line " + issue.text + '\n' + issue.message;
@@ -160,6 +165,7 @@ bool SettingsStore::flushPending() {
                                "; the changes hold until the engine ends");
     return false;
   }
+  known_ = std::move(after);
   pending_.clear();
   return true;
 }

@@ -96,6 +96,9 @@ class SettingsStore {
   FileSystem& files_;
   SettingsDocument doc_;
   std::vector<Pending> pending_;  // writes that have not reached the file yet
+  // The file as last read or written: read again unchanged, its ignored lines are not looked
+  // at again (they have been reported).
+  std::string known_;
   std::vector<std::string> warnings_;
   std::set<std::string> reported_;  // keys of warnings already given
 };
