@@ -33,6 +33,24 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
 
 std::string fold(std::string_view sjis) { return upperSjisName(sjis); }
 
+// How `folded` sorts against `raw` folded by the name rule (below zero: before), without
+// making the folded copy.
+int compareFolded(std::string_view folded, std::string_view raw) {
+  bool secondByte = false;  // raw[i] ends a double-byte character, which keeps its bytes
+  for (size_t i = 0; i < folded.size() && i < raw.size(); ++i) {
+    auto r = static_cast<unsigned char>(raw[i]);
+    if (secondByte)
+      secondByte = false;
+    else if (isSjisLeadByte(r))
+      secondByte = true;
+    else if (r >= 'a' && r <= 'z')
+      r = static_cast<unsigned char>(r - 'a' + 'A');
+    const auto f = static_cast<unsigned char>(folded[i]);
+    if (f != r) return f < r ? -1 : 1;
+  }
+  return folded.size() < raw.size() ? -1 : folded.size() > raw.size() ? 1 : 0;
+}
+
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -108,17 +126,26 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
   return doc;
 }
 
+bool SettingsDocument::KeyOrder::operator()(const Key& a, const Lookup& b) const {
+  const int bySection = compareFolded(a.first, b.section);
+  return bySection != 0 ? bySection < 0 : compareFolded(a.second, b.name) < 0;
+}
+
+bool SettingsDocument::KeyOrder::operator()(const Lookup& a, const Key& b) const {
+  const int bySection = compareFolded(b.first, a.section);
+  return bySection != 0 ? bySection > 0 : compareFolded(b.second, a.name) > 0;
+}
+
 std::optional<SettingsValue> SettingsDocument::find(std::string_view section,
                                                     std::string_view name) const {
-  auto it = index_.find(Key{fold(section), fold(name)});
+  auto it = index_.find(Lookup{section, name});
   if (it == index_.end()) return std::nullopt;
   return SettingsValue{lines_[it->second].value, int(it->second) + 1};
 }
 
 void SettingsDocument::set(std::string_view section, std::string_view name,
                            std::string_view value) {
-  Key key{fold(section), fold(name)};
-  auto it = index_.find(key);
+  auto it = index_.find(Lookup{section, name});
   if (it != index_.end()) {
     Line& line = lines_[it->second];
     line.value = std::string(value);
@@ -126,6 +153,7 @@ void SettingsDocument::set(std::string_view section, std::string_view name,
                 encodeSettingText(value, SettingTextRole::Value);
     return;
   }
+  Key key{fold(section), fold(name)};
   Line line;
   line.kind = Kind::Value;
   line.section = key.first;

@@ -68,11 +68,21 @@ class SettingsDocument {
     std::string value;    // Value: the decoded value
   };
   using Key = std::pair<std::string, std::string>;  // folded section, folded name
+  // A section and a name as given, looked up among the keys without making folded copies.
+  struct Lookup {
+    std::string_view section, name;
+  };
+  struct KeyOrder {
+    using is_transparent = void;
+    bool operator()(const Key& a, const Key& b) const { return a < b; }
+    bool operator()(const Key& a, const Lookup& b) const;
+    bool operator()(const Lookup& a, const Key& b) const;
+  };
 
   // Kept so that a second mark, read as part of the first line, stays part of it.
   bool byteOrderMark_ = false;
   std::vector<Line> lines_;
-  std::map<Key, size_t> index_;               // first usable line of each value
+  std::map<Key, size_t, KeyOrder> index_;     // first usable line of each value
   std::map<std::string, std::string> headers_;  // folded section -> its name as first written
 };
 

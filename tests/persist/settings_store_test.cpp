@@ -151,6 +151,28 @@ TEST(SettingsDocument, ReadsAHandEditedFileAndNamesTheLinesItIgnores) {
   EXPECT_EQ(value("stray"), "<none>");
 }
 
+// Names are found by the name rule: single-byte letters without case, the second byte of a
+// double-byte character as it is even where it looks like a letter (0x83 0x61 is "ア").
+TEST(SettingsDocument, FindsNamesByTheNameRule) {
+  const std::string section = "Soft\\\x83\x61";
+  SettingsDocument doc;
+  doc.set(section, "\x83\x61name", "1");
+  doc.set(section, "Ab", "2");
+  struct Case {
+    std::string section, name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"SOFT\\\x83\x61", "\x83\x61NAME", "1"}, {"soft\\\x83\x61", "aB", "2"},
+      {"SOFT\\\x83\x41", "AB", nullptr},       {section, "\x83\x41name", nullptr},
+      {section, "A", nullptr},                   {section, "Abc", nullptr},
+      {"Soft", "Ab", nullptr}};
+  for (const Case& c : cases) {
+    auto found = doc.find(c.section, c.name);
+    EXPECT_EQ(found ? found->value : "<none>", c.value ? c.value : "<none>") << c.name;
+  }
+}
+
 TEST(SettingsDocument, ChangesOnlyTheLinesItWrites) {
   SettingsDocument doc = SettingsDocument::parse(
       "# my notes\n"
