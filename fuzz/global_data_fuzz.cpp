@@ -1,6 +1,6 @@
 // The global data files on arbitrary bytes, on a memory file system (nothing is written to
-// disk or flushed): "save0.dat" and "kaiso.dat" are read, merged and written back, and a game
-// is counted as completed. Afterwards "save0.dat" is whole (right size, matching checksum), a
+// disk or flushed): "save0.dat" and "kaiso.dat" are read, merged and written back at the
+// start-up, and a game may be counted as completed, which merges them again. Afterwards "save0.dat" is whole (right size, matching checksum), a
 // valid input kept every flag it had, a damaged one is kept beside, and on a full disk or
 // where a folder stands in the way the files are left as they were.
 //
@@ -14,7 +14,7 @@
 //   4  a folder stands where "kaiso.dat" would be
 //   5  every write fails (a full disk)
 //   6  no hard links (damaged files are copied)
-//   7  gameclr is played after the start-up (else the data is synchronised once more)
+//   7  gameclr is played after the start-up
 
 #include <cstdint>
 #include <cstdlib>
@@ -99,10 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vars.readMarks.set(5);
   GlobalData global(dir, store, {"Software\\Corvid", "FUZZ"}, fs);
   global.startUp(vars, 0);
-  if (mode & 128)  // which synchronises too
+  if (mode & 128)  // which synchronises again, reading back what the start-up wrote
     require(global.gameclr(vars) == 1 && vars.E.get(999));
-  else
-    global.syncGlobalData(SyncDirection::Save, vars);
   (void)global.takeWarnings();
   require(vars.E.get(17));
   for (const RecordSlot& slot : global.recordSlots) require(slot.name.size() < 64);
