@@ -475,6 +475,19 @@ TEST(PictureEncoder, StagesRoundTripOnLongRunsAndMatches) {
   EXPECT_LT(runs.size(), data.size());
 }
 
+// The match finder keeps its tables from one encoding to the next: what an earlier picture
+// left in them must not change a later picture's bytes.
+TEST(PictureEncoder, AnEncodingDoesNotDependOnTheOnesBefore) {
+  std::mt19937 rng(11);
+  Bytes small = iota(300), large;
+  for (int i = 0; i < 60000; ++i) large.push_back(uint8_t(rng() % 7));
+  const Bytes first = lzEncode(small, 32);
+  const Bytes largeFirst = lzEncode(large, 32);
+  EXPECT_EQ(lzEncode(small, 32), first);
+  EXPECT_EQ(lzEncode(large, 32), largeFirst);
+  EXPECT_EQ(lzEncode(small, 32), first);
+}
+
 TEST(PictureEncoder, RefusesWhatThePictureFormatCannotHold) {
   struct Case {
     Surface in;
