@@ -3,8 +3,8 @@
 // for the script targets also the dictionary DIR.dict. A target it does not know gets an empty
 // folder, so a new target starts from an empty corpus until it has a mode here.
 //
-// Sections: writing seeds · archives · pictures · scripts and expressions · choices ·
-// settings and global data · definition sections · sounds · the modes.
+// Sections: writing seeds · archives · pictures · scripts and expressions · choices · other
+// texts · settings and global data · definition sections · sounds · the modes.
 
 #include <cmath>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "persist/settings_text.h"
 #include "script/command_table.h"
 #include "sound/wady_encoder.h"
+#include "sound/wav_file.h"
 #include "demo/ogg_writer.h"
 
 namespace corvid {
@@ -252,6 +253,29 @@ void choiceSeeds(SeedFolder& seeds) {
                    "}"}) + map);
 }
 
+// ---- Other texts ----------------------------------------------------------------------------------
+
+void inputScriptSeeds(SeedFolder& seeds) {
+  seeds.add("# every event\n100 click 10 20\n110 rclick 1 2\n120 mclick 3 4\n"
+            "130 down left 5 6\n140 up left 5 6\n150 move 7 8\n160 wheel -3\n"
+            "170 key Return\n180 keydown Control\n190 keyup Control\n200 key a\n"
+            "210 menu SM01\n220 dialog slot 3\n230 dialog text a name\n240 shot a.png\n"
+            "250 state a.json\n4294967295 quit\n");
+  seeds.add("0 dialog ok\r\n5 dialog cancel\n  \n6 menu bar:\xE7\xB5\x82\xE4\xBA\x86\n");
+}
+
+// The picture-arguments target reads a selector byte, then the text (see
+// picture_arguments_fuzz.cpp).
+void pictureArgumentSeeds(SeedFolder& seeds) {
+  const std::string_view texts[] = {"BG01,3L]", "5R", "Opetals,2,100,-20", "sky,1000,5,6",
+                                    "parts,parts2", "Bsakura,1,2:3,4,5", " -123x"};
+  for (uint8_t selector = 0; selector < 7; ++selector) {
+    Bytes seed{selector};
+    seed.insert(seed.end(), texts[selector].begin(), texts[selector].end());
+    seeds.add(seed);
+  }
+}
+
 // ---- Settings and global data ---------------------------------------------------------------------
 
 void settingsSeeds(SeedFolder& seeds) {
@@ -346,6 +370,17 @@ void wadyRoundTripSeeds(SeedFolder& seeds) {
     }
 }
 
+void wavSeeds(SeedFolder& seeds) {
+  for (int channels : {1, 2}) {
+    Bytes file = writeWav(sampleSound(channels, 50));
+    seeds.add(file);
+    // A chunk the reader skips, of odd size with its pad byte, before "fmt ".
+    const Bytes extra = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    file.insert(file.begin() + 12, extra.begin(), extra.end());
+    seeds.add(file);
+  }
+}
+
 void oggSeeds(SeedFolder& seeds) {
   for (int channels : {1, 2})
     for (int rate : {11025, 22050}) {
@@ -368,7 +403,8 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"definitions", definitionSeeds},
       {"choice", choiceSeeds},
       {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},
-      {"ogg", oggSeeds},
+      {"ogg", oggSeeds},                     {"wav", wavSeeds},
+      {"input_script", inputScriptSeeds},    {"picture_arguments", pictureArgumentSeeds},
   };
   return all;
 }

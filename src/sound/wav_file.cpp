@@ -71,7 +71,7 @@ std::vector<uint8_t> writeWav(const PcmSound& pcm) {
   w.u16(1);
   w.u16(uint16_t(pcm.channels));
   w.u32(uint32_t(pcm.framesPerSecond));
-  w.u32(uint32_t(pcm.framesPerSecond * pcm.channels * 2));
+  w.u32(uint32_t(pcm.framesPerSecond) * uint32_t(pcm.channels) * 2);  // any rate a file holds
   w.u16(uint16_t(pcm.channels * 2));
   w.u16(16);
   w.bytes("data", 4);

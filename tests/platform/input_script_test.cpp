@@ -58,6 +58,16 @@ TEST(InputScript, EveryEventKind) {
   EXPECT_EQ(events[15].action, A::Quit);
 }
 
+// Found by fuzzing: a line of a vertical tab or a form feed has no words, and was read as an
+// event with no time.
+TEST(InputScript, LinesOfAnyBlanksAreSkipped) {
+  std::vector<ScriptedEvent> events;
+  std::string error;
+  ASSERT_TRUE(parseInputScript("\v\n\f \t\r\n10 quit\n\v", events, error)) << error;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].line, 3);
+}
+
 TEST(InputScript, MalformedLinesNameTheirLine) {
   struct Case {
     const char* text;

@@ -257,6 +257,10 @@ TEST(WavFile, RoundTripsAndRefusesOtherFormats) {
   eightBit[34] = 8;
   EXPECT_FALSE(parseWav(eightBit, back, error));
   EXPECT_FALSE(parseWav(std::vector<uint8_t>(20, 0), back, error));
+  // Found by fuzzing: a rate near the top of the field's range made writing overflow.
+  const PcmSound fast = testSound(2, 2'000'000'000, 3);
+  ASSERT_TRUE(parseWav(writeWav(fast), back, error)) << error;
+  EXPECT_EQ(back.framesPerSecond, 2'000'000'000);
 }
 
 }  // namespace

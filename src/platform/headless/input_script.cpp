@@ -245,7 +245,9 @@ bool parseInputScript(const std::string& text, std::vector<ScriptedEvent>& event
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
     line = stripComment(line);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // Blank by the word splitter's own rule (vertical tab and form feed too), so that a line
+    // that is not blank always has its first word.
+    if (line.find_first_not_of(" \t\n\v\f\r") == std::string::npos) continue;
     std::string problem = LineParser(line, lineNo, parsed).parse(lastMs);
     if (!problem.empty()) {
       error = "line " + std::to_string(lineNo) + ": " + problem;
