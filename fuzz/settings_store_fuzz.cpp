@@ -1,5 +1,6 @@
 // The settings store on arbitrary bytes as its file, on a memory file system (nothing is
-// written to disk): it reads and writes values of its own section and every value of the
+// written to disk): the player settings are read from it as the start-up reads them, then it
+// reads and writes values of its own section and every value of the
 // other sections stays as it was, in its place; on a full disk it keeps the old file and holds its new
 // values in memory. Inputs whose length is a multiple of 5 meet a full disk.
 
@@ -12,7 +13,9 @@
 #include "data/sjis.h"
 #include "persist/file_system.h"
 #include "persist/settings_document.h"
+#include "persist/player_settings.h"
 #include "persist/settings_store.h"
+#include "script/variables.h"
 
 namespace {
 
@@ -45,8 +48,11 @@ void throughTheStore(const std::string& bytes, bool fullDisk) {
   fs.putFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   SettingsStore store(path, fs);
   const std::vector<SettingsEntry> others = othersThan(title, store.entries());
-  (void)store.readInt(kTitle, "Vol1", -1);
-  (void)store.readText(kTitle, "PlayerName", "");
+  const SettingDefaults defaults{"Font", 22, {-100, -200, -300, -400}, 10, 20, 30, 128, 200,
+                                 {"A", "B", "C"}};
+  VariableSpaces vars;
+  applyPlayerSettings(loadPlayerSettings(store, kTitle, defaults, {800, 600, 640, 480}),
+                      defaults, vars);
   fs.writesFail = fullDisk;
   const std::string text = bytes.substr(0, 40);
   store.writeInt(kTitle, "FuzzInt", -12345);

@@ -21,6 +21,7 @@
 #include "data/picture_encoder.h"
 #include "data/jpeg_fixture.h"
 #include "persist/global_data.h"
+#include "persist/player_settings.h"
 #include "persist/settings_text.h"
 #include "script/command_table.h"
 #include "sound/wady_encoder.h"
@@ -285,6 +286,13 @@ void settingsSeeds(SeedFolder& seeds) {
             "GV00=1\nGV09=-10\nbroken line\nDelay=0\n");
   seeds.add("[" + encodeSettingText("Soft\\\x83\x5C", SettingTextRole::Section) + "]\n" +
             encodeSettingText("=name", SettingTextRole::Name) + "=x\n");
+  // Every player setting in the fuzz targets' title section.
+  std::string all = "[Software\\Corvid\\FUZZ]\n";
+  for (int i = 0; i <= int(IntSetting::TxbgA2); ++i)
+    all += std::string(settingName(IntSetting(i))) + "=" + std::to_string(i * 1000 - 20000) + "\n";
+  for (int i = 0; i <= int(TextSetting::PlayerName3); ++i)
+    all += std::string(settingName(TextSetting(i))) + "=text\\" + std::to_string(i) + "\n";
+  seeds.add(all);
 }
 
 // The global-data target reads a mode byte, then the files (see global_data_fuzz.cpp).
