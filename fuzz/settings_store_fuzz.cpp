@@ -1,8 +1,9 @@
 // The settings store on arbitrary bytes as its file, on a memory file system (nothing is
-// written to disk): the player settings are read from it as the start-up reads them, then it
-// reads and writes values of its own section and every value of the
-// other sections stays as it was, in its place; on a full disk it keeps the old file and holds its new
-// values in memory. Inputs whose length is a multiple of 5 meet a full disk.
+// written to disk): it reads and writes values of its own section, and every value of the
+// other sections stays as it was, in its place; on a full disk it keeps the old file and holds
+// its new values in memory. Inputs whose length is a multiple of 5 meet a full disk. Before the
+// writes, inputs whose length is a multiple of 4 have the player settings read from the file as
+// the start-up reads them (some sixty values, which would slow every input).
 
 #include <algorithm>
 #include <cstdint>
@@ -41,18 +42,20 @@ bool sameEntries(const std::vector<SettingsEntry>& a, const std::vector<Settings
 
 // The store reads the bytes as its file, reads and writes values of its own section; every
 // value of the other sections stays as it was, in its place.
-void throughTheStore(const std::string& bytes, bool fullDisk) {
+void throughTheStore(const std::string& bytes, bool fullDisk, bool readsPlayerSettings) {
   const std::string path = "/cfg/corvid/settings.ini";
   const std::string title = upperSjisName(settingsSectionName(kTitle));
   MemoryFileSystem fs;
   fs.putFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   SettingsStore store(path, fs);
   const std::vector<SettingsEntry> others = othersThan(title, store.entries());
-  const SettingDefaults defaults{"Font", 22, {-100, -200, -300, -400}, 10, 20, 30, 128, 200,
-                                 {"A", "B", "C"}};
-  VariableSpaces vars;
-  applyPlayerSettings(loadPlayerSettings(store, kTitle, defaults, {800, 600, 640, 480}),
-                      defaults, vars);
+  if (readsPlayerSettings) {
+    const SettingDefaults defaults{"Font", 22, {-100, -200, -300, -400}, 10, 20, 30, 128, 200,
+                                   {"A", "B", "C"}};
+    VariableSpaces vars;
+    applyPlayerSettings(loadPlayerSettings(store, kTitle, defaults, {800, 600, 640, 480}),
+                        defaults, vars);
+  }
   fs.writesFail = fullDisk;
   const std::string text = bytes.substr(0, 40);
   store.writeInt(kTitle, "FuzzInt", -12345);
@@ -72,6 +75,6 @@ void throughTheStore(const std::string& bytes, bool fullDisk) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  throughTheStore(bytes, size % 5 == 0);
+  throughTheStore(bytes, size % 5 == 0, size % 4 == 0);
   return 0;
 }
