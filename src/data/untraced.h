@@ -1,7 +1,7 @@
 #pragma once
 // CORVID_UNTRACED marks a function of plain arithmetic over a whole buffer (a checksum, a
-// fill, an encoder's search for its cheapest code) that the fuzzer's coverage instrumentation
-// should leave alone. Such a loop has no branch worth steering towards, yet a fuzz build calls
+// merge of flag bytes, an encoder's search for its cheapest code) that the fuzzer's coverage
+// instrumentation should leave alone. Such a loop has no branch worth steering towards, yet a fuzz build calls
 // the comparison hooks for every byte, which made them the larger part of a target's time.
 // Other builds are unchanged.
 
