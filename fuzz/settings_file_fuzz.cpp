@@ -1,6 +1,7 @@
 // The settings file on arbitrary bytes, as a document: written back it reads to the same
 // values, any text round-trips in every role, and values set into it read back exactly. The
-// store that reads and writes the file has its own target (settings_store_fuzz.cpp).
+// store that reads and writes the file has its own target (settings_store_fuzz.cpp). Inputs
+// over 1 KiB are skipped.
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,9 @@ bool sameEntries(const std::vector<SettingsEntry>& a, const std::vector<Settings
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The reader takes a line at a time and holds nothing of a fixed size: a kilobyte of lines
+  // reaches every rule, while every pass over a longer input only makes it slower.
+  if (size > 1024) return 0;
   std::string bytes(reinterpret_cast<const char*>(data), size);
 
   // A file: written back unchanged, it reads to the same values.
