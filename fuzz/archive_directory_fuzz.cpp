@@ -1,5 +1,5 @@
 // The archive directory readers on arbitrary bytes, in both layouts: the directory is parsed
-// from memory, then the same bytes are opened as an archive file and every entry it lists is
+// from memory, then the same bytes are opened as an archive file and the entries it lists are
 // read, whole and in a range, so that offsets and sizes from the input reach the entry reads.
 // The file is an anonymous memory file (nothing on disk, nothing flushed), opened by its
 // /proc/self/fd path like any other. The file reader must agree with the memory parser, and
@@ -35,8 +35,12 @@ const std::string& memoryFile(const uint8_t* data, size_t size) {
   return path;
 }
 
-void readEveryEntry(const corvid::Archive& archive, std::span<const uint8_t> file) {
-  for (size_t i = 0; i < archive.entries.size(); ++i) {
+// The first and last eight entries are read: every read opens the file again, and the reads of
+// a directory of hundreds of entries made most of an input's time without reaching new code.
+void readEntries(const corvid::Archive& archive, std::span<const uint8_t> file) {
+  const size_t n = archive.entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 8 && n > 16) i = n - 8;  // on to the last eight
     const corvid::ArchiveEntry& e = archive.entries[i];
     corvid::EntryRead whole = corvid::readEntry(archive, int(i), 1 << 20);
     bool inside = e.offset >= 0 && e.size >= 0 && uint64_t(e.offset) + uint64_t(e.size) <= file.size();
@@ -65,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(parsed == archive.has_value());
     if (!archive) continue;
     require(archive->entries == dir.entries && archive->nameWidth == dir.nameWidth);
-    readEveryEntry(*archive, bytes);
+    readEntries(*archive, bytes);
   }
   return 0;
 }
