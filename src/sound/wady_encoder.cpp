@@ -64,7 +64,7 @@ CORVID_UNTRACED uint8_t bestOneByteCode(int16_t cur, int want, int16_t& value) {
 }
 
 // Whether the run of `n` samples from `cur` to `target` lies within the tolerance of s[0..n).
-bool runFits(const int16_t* s, size_t stride, int16_t cur, int16_t target, int n) {
+CORVID_UNTRACED bool runFits(const int16_t* s, size_t stride, int16_t cur, int16_t target, int n) {
   const float step = float(target - cur) / float(n);
   float x = cur;
   for (int k = 0; k < n; ++k) {

@@ -236,6 +236,74 @@ TEST(WadyEncoder, PackedAndByteCodeFilesDecodeCloseToTheirSource) {
   EXPECT_EQ(decodeOk(packed), quiet.samples);
 }
 
+// Whether `code` is the first of the codes whose value lies nearest `want`; `valueOf` gives a
+// code's value.
+template <typename ValueOf>
+bool firstOfTheNearest(int code, int codes, int want, ValueOf valueOf) {
+  int best = 0;
+  for (int c = 1; c < codes; ++c)
+    if (std::abs(valueOf(c) - want) < std::abs(valueOf(best) - want)) best = c;
+  return code == best;
+}
+
+int16_t wrap(int v) { return int16_t(uint16_t(unsigned(v))); }
+
+// Every one-sample code either encoder writes is the first of the codes nearest its sample, on
+// noise that crosses the 16-bit edges, where the steps wrap.
+TEST(WadyEncoder, EachCodeIsTheFirstOfTheNearest) {
+  const WadyTables& t = wadyTables();
+  PcmSound pcm{1, 22050, {}};
+  uint32_t seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int16_t noise = int16_t(seed >> 16);
+    pcm.samples.push_back(i % 50 < 10 ? int16_t(noise % 2000 + (i % 20 < 10 ? 31500 : -31500)) : noise);
+  }
+  std::vector<uint8_t> codes, packed;
+  std::string error;
+  ASSERT_TRUE(encodeByteCodeWady(pcm, 0, codes, error)) << error;
+  WadyHeader h;
+  ASSERT_TRUE(readWadyHeader(codes, h, error));
+  int16_t state = 0;
+  for (size_t f = 0; f < pcm.samples.size(); ++f) {
+    const int code = codes[kWadyHeaderSize + f];
+    auto valueOf = [&](int b) {
+      return b >= 128 ? wrap((b - 128) * 512) : wrap(state + h.scale * t.byteDelta[size_t(b)]);
+    };
+    ASSERT_TRUE(firstOfTheNearest(code, 256, pcm.samples[f], valueOf)) << f;
+    state = valueOf(code);
+  }
+
+  // Packed, mono: 4 zero bytes, the code count and the first sample after the header, then
+  // codes; fewer than 301 samples, so no reset to 0 falls among them.
+  ASSERT_TRUE(encodePackedWady(pcm, packed, error)) << error;
+  size_t at = kWadyHeaderSize + 10;
+  int16_t cur = pcm.samples[0];
+  size_t sample = 1, checked = 0;
+  while (sample < pcm.samples.size()) {
+    ASSERT_LT(at, packed.size());
+    const uint8_t b = packed[at];
+    if ((b & 1) == 0) {  // a run to a target
+      ASSERT_LT(at + 1, packed.size());
+      const uint16_t w = uint16_t(b | packed[at + 1] << 8);
+      cur = int16_t(w & 0xFFF0);
+      sample += size_t(t.runLength[(w >> 1) & 7]);
+      at += 2;
+      continue;
+    }
+    const int code = b >> 1;
+    auto valueOf = [&](int c) {
+      return c >= 64 ? wrap((c - 64) * 1024) : wrap(cur + t.packedDelta[size_t(c)]);
+    };
+    ASSERT_TRUE(firstOfTheNearest(code, 128, pcm.samples[sample], valueOf)) << sample;
+    cur = valueOf(code);
+    ++sample;
+    ++at;
+    ++checked;
+  }
+  EXPECT_GT(checked, 200u);
+}
+
 TEST(WadyEncoder, RefusesWhatCannotBeEncoded) {
   std::vector<uint8_t> out;
   std::string error;
