@@ -177,9 +177,15 @@ int32_t hexDigit(char c) {
   return 0;
 }
 
-int32_t number(const Fields& f, size_t i) {
-  return i < f.count ? readArgumentNumber(f.field[i]) : 0;
+// A region's coordinates and its cursor number are held within a million either way, far past
+// any screen, so that the widths, centres and cursor shapes worked out from them cannot overflow.
+constexpr int32_t kRegionNumberLimit = 1000000;
+
+int32_t regionNumber(std::string_view text) {
+  return std::clamp(readArgumentNumber(text), -kRegionNumberLimit, kRegionNumberLimit);
 }
+
+int32_t number(const Fields& f, size_t i) { return i < f.count ? regionNumber(f.field[i]) : 0; }
 
 ClickRegion readRegion(std::string_view line) {
   const Fields f = splitFields(line);
@@ -204,7 +210,7 @@ ClickRegion readRegion(std::string_view line) {
   if (r.kind == RegionKind::Colour) {
     const auto digit = [&](size_t i) { return i < name.size() ? hexDigit(name[i]) : 0; };
     r.colour = uint32_t(digit(1)) << 4 | uint32_t(digit(2)) << 12 | uint32_t(digit(3)) << 20;
-    r.cursor = (name.size() > 4 ? readArgumentNumber(name.substr(4)) : 0) + 29;
+    r.cursor = (name.size() > 4 ? regionNumber(name.substr(4)) : 0) + 29;
   }
   r.label = captionBox(r.rect, r.caption.view());
   return r;

@@ -194,6 +194,19 @@ TEST(ChoiceBlocks, ClickMapDefinitions) {
   // The name is compared over its own length.
   EXPECT_TRUE(readClickMap(img.image, "Ha", d));
   EXPECT_EQ(d.count, 1);
+
+  // Numbers past any screen are held at a million, so that the caption's box and the cursor
+  // shape are worked out without overflowing.
+  Image huge({":big", "3", "$FFF9999999999999,0,0,1,1", "wide,-9999999999,-9999999999,9999999999,9999999999",
+              "#p,0,0,1,1,-2147483648,0,2147483647,1,-3000000,3000000"});
+  ASSERT_TRUE(readClickMap(huge.image, "big", d));
+  ASSERT_EQ(d.count, 3);
+  EXPECT_EQ(d.regions[0].cursor, 1000029);
+  EXPECT_EQ(d.regions[1].rect, (ChoiceRect{-1000000, -1000000, 1000000, 1000000}));
+  EXPECT_EQ(d.regions[1].label, (ChoiceRect{-32, -12, 32, 12}));
+  EXPECT_EQ(d.regions[2].second, (ChoiceRect{-1000000, 0, 1000000, 1}));
+  EXPECT_EQ(d.regions[2].secondX, -1000000);
+  EXPECT_EQ(d.regions[2].secondY, 1000000);
 }
 
 }  // namespace
