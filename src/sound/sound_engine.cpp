@@ -274,7 +274,9 @@ void SoundEngine::startFadeOut(int32_t step) {
 void SoundEngine::playMusic(int32_t n) {
   const bool fade = n < 0;
   const int32_t t = fade ? 0 : n;
-  const int32_t step = fade ? -n : 0;
+  // A step past the whole fade range stops the track on the first tick as any larger one would;
+  // held there, so that the most negative number does not overflow.
+  const int32_t step = fade ? int32_t(std::min<int64_t>(-int64_t(n), -kFadeStopLevel)) : 0;
   c_.S[3] = t;
   if (t == c_.S[5]) return;
   if (c_.settings.bgmEna) {

@@ -189,6 +189,11 @@ TEST(SoundRun, MusicRepeatsFadesAndBgmSwitch) {
   EXPECT_TRUE(run.slot(3).exists);
   sound.playMusic(0);
   EXPECT_FALSE(run.slot(3).exists);
+  // The most negative number fades at the largest step: gone on the first tick.
+  sound.playMusic(5);
+  sound.playMusic(INT32_MIN);
+  sound.refreshSound();
+  EXPECT_FALSE(run.slot(3).exists);
 }
 
 // The clips' own sounds: a whole sound in slot 5 at Vol2, then at the stream's level; an
