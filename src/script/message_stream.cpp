@@ -112,7 +112,7 @@ bool Interpreter::stream() {
     if (!paced()) continue;
     // One character per step; a delay of n waits n - 1 timer ticks after each (a negative
     // delay, which would never be counted down, waits none).
-    c_.wait.waitTicks = std::max(c_.wait.characterDelay - 1, 0);
+    c_.wait.waitTicks = c_.wait.characterDelay > 0 ? c_.wait.characterDelay - 1 : 0;
     return false;
   }
 }

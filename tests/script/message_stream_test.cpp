@@ -54,6 +54,7 @@ TEST(MessageStream, WhatEndsPacing) {
   const Case cases[] = {
       {"paced", 1, true, 0, false, 4},
       {"delay 0", 0, true, 0, false, 1},
+      {"most negative delay", INT32_MIN, true, 0, false, 4},
       {"not paced, auto off", 1, false, 0, false, 1},
       {"not paced, auto on", 1, false, 3, false, 4},
       {"instant page", 1, true, 0, true, 1},
