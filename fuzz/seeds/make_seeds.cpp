@@ -223,6 +223,9 @@ void scriptDictionary(const std::string& path) {
   for (std::string_view op : {"V001", "S026", "P001", "F001", "E999", "T0001", "G3", "R10", "_&",
                               "_|", "_X", ">=", "<=", "!=", "=="})
     entry(op);
+  // Numbers at and past the ends of 32 bits, where arithmetic on an argument overflows.
+  for (std::string_view number : {"2147483647", "-2147483648", "99999999999", "-99999999999"})
+    entry(number);
   SeedFolder::writeAll(path, Bytes(dict.begin(), dict.end()));
 }
 
