@@ -9,6 +9,7 @@
 
 #include "data/byte_writer.h"
 #include "data/picture_codec.h"
+#include "data/untraced.h"
 
 namespace corvid {
 
@@ -140,7 +141,7 @@ class MatchFinder {
   };
 
   // The best item at position i, against every position before it that was inserted.
-  Found best(size_t i) const {
+  CORVID_UNTRACED Found best(size_t i) const {
     Found best;
     const size_t avail = std::min(kMaxMatch, data_.size() - i);
     if (avail < 2) return best;
@@ -260,13 +261,15 @@ namespace {
 constexpr size_t kMaxRunCount = 8192;
 constexpr size_t kMaxLiteralRecord = 128;
 
-// How many times the `unit` bytes at i repeat from i on (at least 1).
-size_t repeats(std::span<const uint8_t> data, size_t i, size_t unit) {
-  size_t count = 1;
-  while (count < kMaxRunCount && i + (count + 1) * unit <= data.size() &&
-         std::memcmp(data.data() + i + count * unit, data.data() + i, unit) == 0)
-    ++count;
-  return count;
+// How many times the `unit` bytes at i repeat from i on (at least 1): one more than the whole
+// units among the bytes after the first that each equal the byte a unit before them. Not by
+// memcmp, whose fuzzing hook would record every run's last, failed comparison.
+CORVID_UNTRACED size_t repeats(std::span<const uint8_t> data, size_t i, size_t unit) {
+  const uint8_t* p = data.data() + i;
+  const size_t limit = std::min(data.size() - i - unit, (kMaxRunCount - 1) * unit);
+  size_t same = 0;
+  while (same < limit && p[unit + same] == p[same]) ++same;
+  return 1 + same / unit;
 }
 
 void literalRecords(std::vector<uint8_t>& out, const uint8_t* p, size_t n) {

@@ -1,6 +1,6 @@
 #pragma once
 // CORVID_UNTRACED marks a function of plain arithmetic over a whole buffer (a checksum, a
-// merge of flag bytes, an encoder's search for its cheapest code or longest run) that the
+// merge of flag bytes, an encoder's search for its cheapest code, longest run or match) that the
 // fuzzer's coverage instrumentation should leave alone. Such a loop has no branch worth
 // steering towards, yet a fuzz build calls the comparison hooks for every byte, which made them
 // the larger part of a target's time. The function is kept out of line, since its body inlined

@@ -475,6 +475,29 @@ TEST(PictureEncoder, StagesRoundTripOnLongRunsAndMatches) {
   EXPECT_LT(runs.size(), data.size());
 }
 
+// The run-length stage writes the records its rule picks: the unit whose run saves most (the
+// smallest on a tie), only where it saves at least 2 bytes, counts capped at 8192.
+TEST(PictureEncoder, RunLengthRecordsPickTheUnitThatSavesMost) {
+  struct Case {
+    const char* what;
+    Bytes data, runs;
+  };
+  const Case cases[] = {
+      {"unit 1 beats its longer units on a tie-free run", Bytes(300, 0x07), {0x81, 0x2B, 0x07}},
+      {"unit 1 is capped at 8192, so unit 2 takes the whole 9000",
+       Bytes(9000, 0x33), {0xB1, 0x93, 0x33, 0x33}},
+      {"units 1 and 2 capped, unit 3 leaves 2 bytes, unit 4 takes all 20000",
+       Bytes(20000, 0x44), {0xF3, 0x87, 0x44, 0x44, 0x44, 0x44}},
+      {"unit 3 three times, then the two bytes left as literals",
+       {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}, {0xC0, 0x02, 1, 2, 3, 0x01, 1, 2}},
+      {"a run saving nothing stays literal", {5, 5, 5, 9}, {0x03, 5, 5, 5, 9}},
+      {"a run saving 1 stays literal", {5, 5, 5, 5, 9}, {0x04, 5, 5, 5, 5, 9}},
+      {"a run saving 2 is a record", {5, 5, 5, 5, 5}, {0x80, 0x04, 5}},
+      {"a literal, then a run", {9, 5, 5, 5, 5, 5}, {0x00, 9, 0x80, 0x04, 5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runLengthEncode(c.data), c.runs) << c.what;
+}
+
 // The match finder keeps its tables from one encoding to the next: what an earlier picture
 // left in them must not change a later picture's bytes.
 TEST(PictureEncoder, AnEncodingDoesNotDependOnTheOnesBefore) {
