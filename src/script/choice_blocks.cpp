@@ -65,7 +65,9 @@ LineOutcome readBlockLine(std::string_view line, ChoiceBlockKind kind, const Var
     }
     if (c == '@' && kind == ChoiceBlockKind::ClickMap) {
       const int64_t ticks = int64_t(readArgumentNumber(line.substr(i + 1))) * kTimedChoiceTicksPerUnit;
-      block.timedTicks = int32_t(std::clamp<int64_t>(ticks, INT32_MIN, INT32_MAX));
+      // A time at or below zero is taken at the first tick, as zero is; held at zero, the
+      // countdown cannot pass below the smallest number.
+      block.timedTicks = int32_t(std::clamp<int64_t>(ticks, 0, INT32_MAX));
       block.timed = true;
       break;
     }

@@ -446,16 +446,24 @@ TEST(Choices, ClickMapDisabledColourAndBlocklessRegions) {
 }
 
 TEST(Choices, ATimedRegionIsTakenAfterItsTicks) {
-  ChoiceRig rig;
-  startClickMap(rig, {"a,0,0,10,10", "b,20,20,30,30"}, {"{", "!V001=1", "{@5", "!V001=2"});
-  EXPECT_EQ(rig.choices.state().timedTicks, 100);
-  for (int i = 0; i < 99; ++i) rig.choices.choiceTick();
-  EXPECT_EQ(rig.wait.choiceActive, 4);
-  rig.choices.choiceTick();
-  EXPECT_EQ(rig.wait.choiceActive, 0);
-  rig.run();
-  EXPECT_EQ(rig.vars.V[1], 2);
-  EXPECT_EQ(rig.vars.V[9], 1);
+  struct Case {
+    const char* timed;
+    int ticks;  // the tick that takes it
+  };
+  // Times at or below zero are taken at the first tick; the most negative one once overflowed
+  // the countdown (found by fuzzing).
+  for (Case c : {Case{"{@5", 100}, Case{"{@0", 1}, Case{"{@-3", 1}, Case{"{@-99999999999", 1}}) {
+    SCOPED_TRACE(c.timed);
+    ChoiceRig rig;
+    startClickMap(rig, {"a,0,0,10,10", "b,20,20,30,30"}, {"{", "!V001=1", c.timed, "!V001=2"});
+    for (int i = 1; i < c.ticks; ++i) rig.choices.choiceTick();
+    EXPECT_EQ(rig.wait.choiceActive, 4);
+    rig.choices.choiceTick();
+    EXPECT_EQ(rig.wait.choiceActive, 0);
+    rig.run();
+    EXPECT_EQ(rig.vars.V[1], 2);
+    EXPECT_EQ(rig.vars.V[9], 1);
+  }
 }
 
 TEST(Choices, RefusedClickMapsSkipTheirConstruct) {
