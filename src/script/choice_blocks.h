@@ -49,7 +49,7 @@ struct ChoiceBlock {
   ChoiceText text;
   int32_t target = 0;       // main-image position of the line after the "{" line
   bool enabled = true;      // a click-map block whose condition was false
-  int32_t timedTicks = 0;   // "@n" of a click map: n * 20 timer ticks; 0 none
+  int32_t timedTicks = 0;   // "@n" of a timed click-map block: n * 20 timer ticks, at least 0
   bool timed = false;
 };
 
