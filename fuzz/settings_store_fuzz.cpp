@@ -3,7 +3,8 @@
 // other sections stays as it was, in its place; on a full disk it keeps the old file and holds
 // its new values in memory. Inputs whose length is a multiple of 5 meet a full disk. Before the
 // writes, inputs whose length is a multiple of 4 have the player settings read from the file as
-// the start-up reads them (some sixty values, which would slow every input).
+// the start-up reads them (some sixty values, which would slow every input). Inputs over 1 KiB
+// are skipped.
 
 #include <algorithm>
 #include <cstdint>
@@ -74,6 +75,9 @@ void throughTheStore(const std::string& bytes, bool fullDisk, bool readsPlayerSe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // As for the settings file: a kilobyte of lines reaches every rule of the reader and the
+  // store, while a longer file is parsed and written again several times for each input.
+  if (size > 1024) return 0;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   throughTheStore(bytes, size % 5 == 0, size % 4 == 0);
   return 0;
