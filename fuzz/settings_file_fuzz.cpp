@@ -1,7 +1,7 @@
 // The settings file on arbitrary bytes, as a document: written back it reads to the same
-// values, any text round-trips in every role, and values set into it read back exactly. The
-// store that reads and writes the file has its own target (settings_store_fuzz.cpp). Inputs
-// over 1 KiB are skipped.
+// values, and values set into it read back exactly. The texts of its lines have their own
+// target (settings_text_fuzz.cpp), and so has the store that reads and writes the file
+// (settings_store_fuzz.cpp). Inputs over 1 KiB are skipped.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "persist/settings_document.h"
-#include "persist/settings_text.h"
 
 namespace {
 
@@ -40,14 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SettingsDocument doc = SettingsDocument::parse(bytes, &issues);
   SettingsDocument again = SettingsDocument::parse(doc.serialize());
   require(sameEntries(doc.entries(), again.entries()));
-  for (const SettingsEntry& e : doc.entries()) (void)parseSettingInt(e.value);
-
-  // The same bytes as a text: any role round-trips.
-  for (SettingTextRole role :
-       {SettingTextRole::Value, SettingTextRole::Name, SettingTextRole::Section}) {
-    std::string decoded;
-    require(decodeSettingText(encodeSettingText(bytes, role), decoded) && decoded == bytes);
-  }
 
   // The bytes as a value and as a section name, set into the file they came from.
   std::string section = bytes.substr(0, bytes.size() / 3);

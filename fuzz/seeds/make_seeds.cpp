@@ -298,6 +298,16 @@ void settingsSeeds(SeedFolder& seeds) {
   seeds.add(all);
 }
 
+// Texts as the file holds them (escapes, UTF-8, numbers) and as the engine holds them
+// (Shift_JIS, blanks and characters a name escapes), and whole files.
+void settingTextSeeds(SeedFolder& seeds) {
+  seeds.add("-2147483648");
+  seeds.add("%41b%zz%2 \xE6\x97\xA5\xE6\x97\xA5");
+  seeds.add(encodeSettingText(" =[x]; \x81\x40\x83\x5C%\t", SettingTextRole::Name));
+  seeds.add(std::string(" [a\x8E\x52\x93\x63]\x82 \xFF\x80\r\n"));
+  settingsSeeds(seeds);
+}
+
 // The global-data target reads a mode byte, then the files (see global_data_fuzz.cpp).
 void globalDataSeeds(SeedFolder& seeds) {
   Bytes blocks(GlobalData::kBlockBytes, 0);
@@ -410,6 +420,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"script", scriptSeeds},               {"script_lint", scriptSeeds},
       {"expression", expressionSeeds},
       {"settings_file", settingsSeeds},      {"settings_store", settingsSeeds},
+      {"settings_text", settingTextSeeds},
       {"global_data", globalDataSeeds},
       {"definitions", definitionSeeds},
       {"choice", choiceSeeds},
