@@ -62,7 +62,7 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
     bytes.remove_prefix(kBom.size());
     doc.byteOrderMark_ = true;
   }
-  std::string section;
+  size_t section = 0;
   // Why values cannot be used here: before any header, or below an unreadable one.
   const char* noSection = "lies outside any section";
   int number = 0;
@@ -89,11 +89,9 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
         ignore("names a section in text that cannot be read; the values below it are ignored");
         noSection = "lies below a section header that could not be read";
       } else {
-        section = fold(header);
+        section = doc.addSection(fold(header), header);
         noSection = nullptr;
         line.kind = Kind::Section;
-        doc.headers_.emplace(section, header);
-        line.name = std::move(header);
         line.section = section;
       }
       doc.lines_.push_back(std::move(line));
@@ -127,36 +125,59 @@ SettingsDocument SettingsDocument::parse(std::string_view bytes,
 }
 
 bool SettingsDocument::KeyOrder::operator()(const Key& a, const Lookup& b) const {
-  const int bySection = compareFolded(a.first, b.section);
-  return bySection != 0 ? bySection < 0 : compareFolded(a.second, b.name) < 0;
+  if (a.first != b.section) return a.first < b.section;
+  return compareFolded(a.second, b.name) < 0;
 }
 
 bool SettingsDocument::KeyOrder::operator()(const Lookup& a, const Key& b) const {
-  const int bySection = compareFolded(b.first, a.section);
-  return bySection != 0 ? bySection > 0 : compareFolded(b.second, a.name) > 0;
+  if (a.section != b.first) return a.section < b.first;
+  return compareFolded(b.second, a.name) > 0;
+}
+
+bool SettingsDocument::FoldedOrder::operator()(const std::string& a, std::string_view b) const {
+  return compareFolded(a, b) < 0;
+}
+
+bool SettingsDocument::FoldedOrder::operator()(std::string_view a, const std::string& b) const {
+  return compareFolded(b, a) > 0;
+}
+
+std::optional<size_t> SettingsDocument::sectionNumber(std::string_view section) const {
+  auto it = sectionNumbers_.find(section);
+  if (it == sectionNumbers_.end()) return std::nullopt;
+  return it->second;
+}
+
+size_t SettingsDocument::addSection(std::string folded, std::string_view name) {
+  auto [it, fresh] = sectionNumbers_.try_emplace(std::move(folded), sectionNames_.size());
+  if (fresh) sectionNames_.emplace_back(name);
+  return it->second;
 }
 
 std::optional<SettingsValue> SettingsDocument::find(std::string_view section,
                                                     std::string_view name) const {
-  auto it = index_.find(Lookup{section, name});
+  std::optional<size_t> number = sectionNumber(section);
+  if (!number) return std::nullopt;
+  auto it = index_.find(Lookup{*number, name});
   if (it == index_.end()) return std::nullopt;
   return SettingsValue{lines_[it->second].value, int(it->second) + 1};
 }
 
 void SettingsDocument::set(std::string_view section, std::string_view name,
                            std::string_view value) {
-  auto it = index_.find(Lookup{section, name});
-  if (it != index_.end()) {
-    Line& line = lines_[it->second];
-    line.value = std::string(value);
-    line.text = encodeSettingText(line.name, SettingTextRole::Name) + "=" +
-                encodeSettingText(value, SettingTextRole::Value);
-    return;
+  std::optional<size_t> number = sectionNumber(section);
+  if (number) {
+    auto it = index_.find(Lookup{*number, name});
+    if (it != index_.end()) {
+      Line& line = lines_[it->second];
+      line.value = std::string(value);
+      line.text = encodeSettingText(line.name, SettingTextRole::Name) + "=" +
+                  encodeSettingText(value, SettingTextRole::Value);
+      return;
+    }
   }
-  Key key{fold(section), fold(name)};
   Line line;
   line.kind = Kind::Value;
-  line.section = key.first;
   line.name = std::string(name);
   line.value = std::string(value);
   line.text = encodeSettingText(name, SettingTextRole::Name) + "=" +
@@ -164,29 +185,25 @@ void SettingsDocument::set(std::string_view section, std::string_view name,
 
   // After the last header or value of the section; a new section goes at the end.
   size_t at = lines_.size();
-  bool found = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind != Kind::Other && lines_[i].section == key.first) {
-      at = i + 1;
-      found = true;
-    }
-  }
-  if (!found) {
+  if (number) {
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (lines_[i].kind != Kind::Other && lines_[i].section == *number) at = i + 1;
+  } else {
     if (!lines_.empty() && !trimBlanks(lines_.back().text).empty()) lines_.push_back(Line{});
     Line header;
     header.kind = Kind::Section;
-    header.section = key.first;
-    header.name = std::string(section);
+    header.section = addSection(fold(section), section);
     header.text = "[" + encodeSettingText(section, SettingTextRole::Section) + "]";
-    headers_.emplace(header.section, header.name);
+    number = header.section;
     lines_.push_back(std::move(header));
     at = lines_.size();
   }
+  line.section = *number;
   // The index follows the insertion in place: rebuilding it for every new value would make
   // writing many values at once (a title's global variables) quadratic.
   for (auto& entry : index_)
     if (entry.second >= at) ++entry.second;
-  index_.emplace(std::move(key), at);
+  index_.emplace(Key{*number, fold(name)}, at);
   lines_.insert(lines_.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
@@ -203,9 +220,7 @@ std::vector<SettingsEntry> SettingsDocument::entries() const {
   std::vector<SettingsEntry> out;
   for (const Line& line : lines_) {
     if (line.kind != Kind::Value) continue;
-    auto header = headers_.find(line.section);
-    out.push_back({header == headers_.end() ? line.section : header->second, line.name,
-                   line.value});
+    out.push_back({sectionNames_[line.section], line.name, line.value});
   }
   return out;
 }

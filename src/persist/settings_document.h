@@ -63,14 +63,17 @@ class SettingsDocument {
   struct Line {
     std::string text;     // as written in the file, without the line end
     Kind kind = Kind::Other;
-    std::string section;  // Section and Value: the folded header of its section
+    size_t section = 0;   // Section and Value: its section's number in sectionNames_
     std::string name;     // Value: the decoded name as spelled
     std::string value;    // Value: the decoded value
   };
-  using Key = std::pair<std::string, std::string>;  // folded section, folded name
-  // A section and a name as given, looked up among the keys without making folded copies.
+  // Sections are numbered in the order the file first names them, so that a line and a key
+  // hold a number rather than a copy of the section's name.
+  using Key = std::pair<size_t, std::string>;  // section number, folded name
+  // A name as given, looked up among the keys without making a folded copy.
   struct Lookup {
-    std::string_view section, name;
+    size_t section;
+    std::string_view name;
   };
   struct KeyOrder {
     using is_transparent = void;
@@ -78,12 +81,26 @@ class SettingsDocument {
     bool operator()(const Key& a, const Lookup& b) const;
     bool operator()(const Lookup& a, const Key& b) const;
   };
+  // Folded section names against sections as given, again without folded copies.
+  struct FoldedOrder {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const { return a < b; }
+    bool operator()(const std::string& a, std::string_view b) const;
+    bool operator()(std::string_view a, const std::string& b) const;
+  };
+
+  // The number of a section as given, or nothing when the file has no such section.
+  std::optional<size_t> sectionNumber(std::string_view section) const;
+  // The number of the section folded to `folded`, numbered now if it is new; `name` is its
+  // name as written.
+  size_t addSection(std::string folded, std::string_view name);
 
   // Kept so that a second mark, read as part of the first line, stays part of it.
   bool byteOrderMark_ = false;
   std::vector<Line> lines_;
-  std::map<Key, size_t, KeyOrder> index_;     // first usable line of each value
-  std::map<std::string, std::string> headers_;  // folded section -> its name as first written
+  std::map<Key, size_t, KeyOrder> index_;  // first usable line of each value
+  std::map<std::string, size_t, FoldedOrder> sectionNumbers_;  // folded section -> its number
+  std::vector<std::string> sectionNames_;  // each section's name as first written
 };
 
 }  // namespace corvid

@@ -201,6 +201,32 @@ TEST(SettingsDocument, ChangesOnlyTheLinesItWrites) {
             "Clear=1\n");
 }
 
+// A section whose header stands twice, in other cases, is one section: its values are named
+// by the first spelling, and a new value goes after the last of its headers and values.
+TEST(SettingsDocument, ASectionNamedTwiceIsOneSection) {
+  SettingsDocument doc = SettingsDocument::parse(
+      "[Software\\Maker\\Game01]\n"
+      "A=1\n"
+      "[Other]\n"
+      "B=2\n"
+      "[SOFTWARE\\maker\\game01]\n"
+      "C=3\n"
+      "a=4\n"  // repeats A
+      "; notes\n");
+  doc.set("software\\MAKER\\GAME01", "D", "5");
+  std::vector<std::string> entries;
+  for (const SettingsEntry& e : doc.entries())
+    entries.push_back(e.section + " " + e.name + "=" + e.value);
+  EXPECT_EQ(entries, (std::vector<std::string>{"Software\\Maker\\Game01 A=1", "Other B=2",
+                                               "Software\\Maker\\Game01 C=3",
+                                               "Software\\Maker\\Game01 D=5"}));
+  EXPECT_EQ(doc.serialize(),
+            "[Software\\Maker\\Game01]\nA=1\n[Other]\nB=2\n"
+            "[SOFTWARE\\maker\\game01]\nC=3\nD=5\na=4\n; notes\n");
+  EXPECT_EQ(doc.find("OTHER", "b")->value, "2");
+  EXPECT_FALSE(doc.find("Other", "A"));
+}
+
 // A file that begins with two byte-order marks (found by fuzzing): the second is part of the
 // first line, which is therefore no header. Written back without its mark, the next read
 // would take that line for a header and find a value the file did not have.
