@@ -17,6 +17,7 @@
 #include "persist/settings_document.h"
 #include "persist/player_settings.h"
 #include "persist/settings_store.h"
+#include "persist/settings_text.h"
 #include "script/variables.h"
 
 namespace {
@@ -59,8 +60,9 @@ void throughTheStore(const std::string& bytes, bool fullDisk, bool readsPlayerSe
   }
   fs.writesFail = fullDisk;
   const std::string text = bytes.substr(0, 40);
-  store.writeInt(kTitle, "FuzzInt", -12345);
-  store.writeText(kTitle, "FuzzText", text);
+  // Both in one rewrite of the file, as the global data writes its variables.
+  const SettingChange changes[] = {{"FuzzInt", formatSettingInt(-12345)}, {"FuzzText", text}};
+  store.write(kTitle, changes);
   (void)store.takeWarnings();
   require(store.readInt(kTitle, "fuzzint", 0) == -12345 && store.readText(kTitle, "FUZZTEXT") == text);
   if (fullDisk) {

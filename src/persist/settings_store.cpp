@@ -1,6 +1,7 @@
 #include "persist/settings_store.h"
 
 #include <cassert>
+#include <initializer_list>
 
 #include "data/sjis.h"
 #include "persist/settings_text.h"
@@ -12,6 +13,17 @@ namespace {
 // At most this many ignored lines are reported per reading of the file; a file of garbage
 // would otherwise flood the terminal.
 constexpr int kMaxLineWarnings = 20;
+
+// The parts in one string, made with one allocation: a file of garbage has a warning and its
+// key made for every line.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out += part;
+  return out;
+}
 
 std::string parentFolder(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -68,7 +80,7 @@ SettingsStore::ReadResult SettingsStore::readFile(SettingsDocument& doc, std::st
   known_ = bytes;
   int shown = 0, more = 0;
   for (const SettingsIssue& issue : issues) {
-    std::string key = "line " + issue.text + '\n' + issue.message;
+    std::string key = joined({"line ", issue.text, "\n", issue.message});
     if (reported_.count(key)) continue;
     if (shown == kMaxLineWarnings) {
       reported_.insert(std::move(key));  // summed up below, and never reported again
@@ -76,8 +88,9 @@ SettingsStore::ReadResult SettingsStore::readFile(SettingsDocument& doc, std::st
       continue;
     }
     ++shown;
-    warn(key, path_ + ":" + std::to_string(issue.line) + ": ignored this line, which " +
-                  issue.message);
+    std::string message = joined(
+        {path_, ":", std::to_string(issue.line), ": ignored this line, which ", issue.message});
+    warn(std::move(key), std::move(message));
   }
   if (more)
     warnings_.push_back(path_ + ": and " + std::to_string(more) + " more lines ignored");
