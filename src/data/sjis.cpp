@@ -39,8 +39,33 @@ bool sjisEndsWithByte(std::string_view text, char c) {
   return last != std::string_view::npos && last == text.size() - 1 && text[last] == c;
 }
 
+namespace {
+
+// The byte at `c` as upperSjisName leaves it; `secondByte` follows the double-byte characters
+// from one byte to the next.
+unsigned char upperSjisByte(unsigned char c, bool& secondByte) {
+  if (secondByte) {
+    secondByte = false;
+    return c;
+  }
+  if (isSjisLeadByte(c)) {
+    secondByte = true;
+    return c;
+  }
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+// Without the upper-cased copies: every settings value read or written compares names.
 bool sjisNamesEqual(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && upperSjisName(a) == upperSjisName(b);
+  if (a.size() != b.size()) return false;
+  bool secondA = false, secondB = false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperSjisByte(static_cast<unsigned char>(a[i]), secondA) !=
+        upperSjisByte(static_cast<unsigned char>(b[i]), secondB))
+      return false;
+  return true;
 }
 
 namespace {

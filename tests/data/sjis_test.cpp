@@ -30,5 +30,29 @@ TEST(Cp932, BytePairsThatAreNoCharacterHaveNoCode) {
   }
 }
 
+// The name rule: a-z without case; both bytes of a double-byte character as they are, even
+// where the second looks like a letter (0x83 0x61 is "ヂ", 0x83 0x41 "ア").
+TEST(SjisNames, EqualUnderTheNameRule) {
+  const struct {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"Vol1", "VOL1", true},
+      {"vol1", "vol2", false},
+      {"\x83\x61x", "\x83\x61X", true},
+      {"\x83\x61", "\x83\x41", false},
+      {"a\x83\x61", "A\x83\x61", true},
+      {"\x83\x61", "a\x61", false},
+      {"xa", "\x83\x61", false},
+      {"ab\x83", "AB\x83", true},       // a lead byte at the end stays as it is
+      {"", "", true},
+      {"a", "ab", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sjisNamesEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(sjisNamesEqual(c.a, c.b), upperSjisName(c.a) == upperSjisName(c.b)) << c.a;
+  }
+}
+
 }  // namespace
 }  // namespace corvid

@@ -152,7 +152,7 @@ TEST(SettingsDocument, ReadsAHandEditedFileAndNamesTheLinesItIgnores) {
 }
 
 // Names are found by the name rule: single-byte letters without case, the second byte of a
-// double-byte character as it is even where it looks like a letter (0x83 0x61 is "ア").
+// double-byte character as it is even where it looks like a letter (0x83 0x61 is "ヂ").
 TEST(SettingsDocument, FindsNamesByTheNameRule) {
   const std::string section = "Soft\\\x83\x61";
   SettingsDocument doc;
