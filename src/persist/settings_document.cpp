@@ -218,6 +218,7 @@ std::string SettingsDocument::serialize() const {
 
 std::vector<SettingsEntry> SettingsDocument::entries() const {
   std::vector<SettingsEntry> out;
+  out.reserve(index_.size());
   for (const Line& line : lines_) {
     if (line.kind != Kind::Value) continue;
     out.push_back({sectionNames_[line.section], line.name, line.value});

@@ -33,12 +33,12 @@ std::string parentFolder(const std::string& path) {
 }  // namespace
 
 std::string settingsSectionName(const SettingsSection& s) {
-  std::string key = s.key;
-  while (sjisEndsWithByte(key, '\\')) key.pop_back();
+  std::string_view key = s.key;
+  while (sjisEndsWithByte(key, '\\')) key.remove_suffix(1);
   std::string_view section = s.section;
   while (!section.empty() && section.front() == '\\') section.remove_prefix(1);
-  if (section.empty()) return key;
-  return key + "\\" + std::string(section);
+  if (section.empty()) return std::string(key);
+  return joined({key, "\\", section});  // every value read or written names its section
 }
 
 bool sameSettingsSection(const SettingsSection& a, const SettingsSection& b) {
