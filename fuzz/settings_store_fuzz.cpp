@@ -32,7 +32,7 @@ const SettingsSection kTitle{"Software\\Corvid", "FUZZ"};
 
 // The values of every section but the title's, in file order.
 std::vector<SettingsEntry> othersThan(const std::string& title, std::vector<SettingsEntry> all) {
-  std::erase_if(all, [&](const SettingsEntry& e) { return upperSjisName(e.section) == title; });
+  std::erase_if(all, [&](const SettingsEntry& e) { return sjisNamesEqual(e.section, title); });
   return all;
 }
 
@@ -46,7 +46,7 @@ bool sameEntries(const std::vector<SettingsEntry>& a, const std::vector<Settings
 // value of the other sections stays as it was, in its place.
 void throughTheStore(const std::string& bytes, bool fullDisk, bool readsPlayerSettings) {
   const std::string path = "/cfg/corvid/settings.ini";
-  const std::string title = upperSjisName(settingsSectionName(kTitle));
+  const std::string title = settingsSectionName(kTitle);
   MemoryFileSystem fs;
   fs.putFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   SettingsStore store(path, fs);
@@ -69,8 +69,13 @@ void throughTheStore(const std::string& bytes, bool fullDisk, bool readsPlayerSe
     require(fs.files().at(path) == std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return;
   }
-  SettingsStore again(path, fs);
-  require(again.readInt(kTitle, "FuzzInt", 0) == -12345 && again.readText(kTitle, "FuzzText") == text);
+  // The file as the next start-up finds it (read as a document: the store's own reading, with
+  // its warnings, was tried above).
+  const std::vector<uint8_t>& file = fs.files().at(path);
+  const SettingsDocument again = SettingsDocument::parse(
+      std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+  const auto number = again.find(title, "FuzzInt"), written = again.find(title, "FuzzText");
+  require(number && number->value == "-12345" && written && written->value == text);
   require(sameEntries(othersThan(title, again.entries()), others));
 }
 
