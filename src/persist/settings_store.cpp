@@ -80,17 +80,15 @@ SettingsStore::ReadResult SettingsStore::readFile(SettingsDocument& doc, std::st
   known_ = bytes;
   int shown = 0, more = 0;
   for (const SettingsIssue& issue : issues) {
-    std::string key = joined({"line ", issue.text, "\n", issue.message});
-    if (reported_.count(key)) continue;
+    // Past the first lines shown, the rest are summed up below, and never reported again.
+    if (!reported_.insert(joined({"line ", issue.text, "\n", issue.message})).second) continue;
     if (shown == kMaxLineWarnings) {
-      reported_.insert(std::move(key));  // summed up below, and never reported again
       ++more;
       continue;
     }
     ++shown;
-    std::string message = joined(
-        {path_, ":", std::to_string(issue.line), ": ignored this line, which ", issue.message});
-    warn(std::move(key), std::move(message));
+    warnings_.push_back(joined(
+        {path_, ":", std::to_string(issue.line), ": ignored this line, which ", issue.message}));
   }
   if (more)
     warnings_.push_back(path_ + ": and " + std::to_string(more) + " more lines ignored");
