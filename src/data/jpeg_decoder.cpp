@@ -55,15 +55,15 @@ bool fail(std::string* error, const std::string& message) {
 // error skips no destructor. Fills `pixels` (already sized by the caller's check) row by row.
 // Returns false with mgr.message set on any error.
 bool runDecompress(jpeg_decompress_struct& cinfo, ErrorManager& mgr, jpeg_progress_mgr& progress,
-                   std::span<const uint8_t> bytes, std::vector<uint8_t>& pixels, int& width,
-                   int& height) {
+                   std::span<const uint8_t> bytes, size_t maxPictureBytes,
+                   std::vector<uint8_t>& pixels, int& width, int& height) {
   if (setjmp(mgr.jump)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
   const size_t w = cinfo.image_width, h = cinfo.image_height;
-  if (w == 0 || h == 0 || w * h * 3 > kMaxPictureBytes || w > 65535 || h > 65535) {
+  if (w == 0 || h == 0 || w * h * 3 > maxPictureBytes || w > 65535 || h > 65535) {
     std::snprintf(mgr.message, sizeof mgr.message, "the JPEG is %zux%zu pixels, too large", w, h);
     return false;
   }
@@ -102,7 +102,7 @@ bool JpegDecoder::decode(std::span<const uint8_t> bytes, Surface& out, std::stri
   jpeg_progress_mgr progress{};
   progress.progress_monitor = limitScans;
   int width = 0, height = 0;
-  const bool ok = runDecompress(cinfo, mgr, progress, bytes, pixels_, width, height);
+  const bool ok = runDecompress(cinfo, mgr, progress, bytes, maxPictureBytes_, pixels_, width, height);
   // Safe after a failed create too: it frees only what was allocated.
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return fail(error, std::string("the JPEG is refused: ") + mgr.message);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/picture_codec.h"
 #include "gfx/surface.h"
 
 namespace corvid {
@@ -17,6 +18,11 @@ bool looksLikeJpeg(std::span<const uint8_t> bytes);
 // Decodes JPEG images, keeping its pixel buffer from one picture to the next.
 class JpegDecoder {
  public:
+  // Pictures of more than `maxPictureBytes` of pixels are refused: a few bytes of header can
+  // claim a picture of any size, which then takes its full time to decode.
+  explicit JpegDecoder(size_t maxPictureBytes = kMaxPictureBytes)
+      : maxPictureBytes_(maxPictureBytes) {}
+
   // Decodes `bytes` into `out`, which takes the image's width and height. Grey images come out
   // as grey BGR. A JPEG the decoder rejects (damaged, unsupported colour space, absurdly large,
   // too many scans) is refused with `error` saying why, and `out` is left as it was. A stream
@@ -24,6 +30,7 @@ class JpegDecoder {
   bool decode(std::span<const uint8_t> bytes, Surface& out, std::string* error = nullptr);
 
  private:
+  size_t maxPictureBytes_;
   std::vector<uint8_t> pixels_;
 };
 

@@ -89,6 +89,18 @@ TEST(JpegDecoder, RefusesWhatLibjpegRejects) {
   }
 }
 
+TEST(JpegDecoder, RefusesPicturesAboveItsLimit) {
+  const Bytes picture = encodeJpeg(smooth(24, 16));  // 1152 bytes of pixels
+  JpegDecoder atLimit(24 * 16 * 3), belowIt(24 * 16 * 3 - 1);
+  Surface out(2, 2);
+  std::string error;
+  EXPECT_FALSE(belowIt.decode(picture, out, &error));
+  EXPECT_NE(error.find("24x16 pixels, too large"), std::string::npos) << error;
+  EXPECT_EQ(out.width, 2);
+  EXPECT_TRUE(atLimit.decode(picture, out, &error)) << error;
+  EXPECT_EQ(out.width, 24);
+}
+
 TEST(JpegDecoder, AStreamThatEndsInItsPixelsDecodesAsFarAsItGoes) {
   const Bytes good = encodeJpeg(smooth(64, 64));
   const Bytes cut(good.begin(), good.begin() + long(good.size() * 3 / 4));
