@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again;
     require(decodeSettingText(encodeSettingText(sjis, SettingTextRole::Value), again) &&
             again == sjis);
-    if (auto number = parseSettingInt(sjis)) require(*parseSettingInt(formatSettingInt(*number)) == *number);
+    if (auto number = parseSettingInt(sjis))
+      require(*parseSettingInt(formatSettingInt(*number)) == *number);
   }
   return 0;
 }

@@ -102,7 +102,8 @@ bool JpegDecoder::decode(std::span<const uint8_t> bytes, Surface& out, std::stri
   jpeg_progress_mgr progress{};
   progress.progress_monitor = limitScans;
   int width = 0, height = 0;
-  const bool ok = runDecompress(cinfo, mgr, progress, bytes, maxPictureBytes_, pixels_, width, height);
+  const bool ok =
+      runDecompress(cinfo, mgr, progress, bytes, maxPictureBytes_, pixels_, width, height);
   // Safe after a failed create too: it frees only what was allocated.
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return fail(error, std::string("the JPEG is refused: ") + mgr.message);

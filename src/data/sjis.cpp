@@ -9,14 +9,8 @@ namespace corvid {
 
 std::string upperSjisName(std::string_view name) {
   std::string out(name);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (isSjisLeadByte(c)) {
-      ++i;  // the second byte stays as it is
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') out[i] = char(c - 'a' + 'A');
-  }
+  bool secondByte = false;
+  for (char& c : out) c = char(upperSjisByte(static_cast<unsigned char>(c), secondByte));
   return out;
 }
 
@@ -38,24 +32,6 @@ bool sjisEndsWithByte(std::string_view text, char c) {
   }
   return last != std::string_view::npos && last == text.size() - 1 && text[last] == c;
 }
-
-namespace {
-
-// The byte at `c` as upperSjisName leaves it; `secondByte` follows the double-byte characters
-// from one byte to the next.
-unsigned char upperSjisByte(unsigned char c, bool& secondByte) {
-  if (secondByte) {
-    secondByte = false;
-    return c;
-  }
-  if (isSjisLeadByte(c)) {
-    secondByte = true;
-    return c;
-  }
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 // Without the upper-cased copies: every settings value read or written compares names.
 bool sjisNamesEqual(std::string_view a, std::string_view b) {

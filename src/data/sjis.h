@@ -13,6 +13,20 @@ namespace corvid {
 // 0xA1..0xDF, which stand alone.
 inline bool isSjisLeadByte(unsigned char b) { return b >= 0x80 && !(b >= 0xA1 && b <= 0xDF); }
 
+// One byte of a name under the name rule (below), for walking a name without copying it;
+// `secondByte` follows the double-byte characters from one byte to the next (start false).
+inline unsigned char upperSjisByte(unsigned char c, bool& secondByte) {
+  if (secondByte) {
+    secondByte = false;
+    return c;
+  }
+  if (isSjisLeadByte(c)) {
+    secondByte = true;
+    return c;
+  }
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
 // The engine's name rule: upper-case the single-byte letters a-z only, leaving both bytes of a
 // double-byte character as they are even when the second byte is an ASCII letter.
 std::string upperSjisName(std::string_view name);

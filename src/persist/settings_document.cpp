@@ -36,15 +36,9 @@ std::string fold(std::string_view sjis) { return upperSjisName(sjis); }
 // How `folded` sorts against `raw` folded by the name rule (below zero: before), without
 // making the folded copy.
 int compareFolded(std::string_view folded, std::string_view raw) {
-  bool secondByte = false;  // raw[i] ends a double-byte character, which keeps its bytes
+  bool secondByte = false;
   for (size_t i = 0; i < folded.size() && i < raw.size(); ++i) {
-    auto r = static_cast<unsigned char>(raw[i]);
-    if (secondByte)
-      secondByte = false;
-    else if (isSjisLeadByte(r))
-      secondByte = true;
-    else if (r >= 'a' && r <= 'z')
-      r = static_cast<unsigned char>(r - 'a' + 'A');
+    const unsigned char r = upperSjisByte(static_cast<unsigned char>(raw[i]), secondByte);
     const auto f = static_cast<unsigned char>(folded[i]);
     if (f != r) return f < r ? -1 : 1;
   }
