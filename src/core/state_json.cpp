@@ -178,6 +178,8 @@ std::string Engine::stateJson() {
   json.key("callDepth").value(int64_t(interpreter_.callDepth()));
   json.key("title").value(sjisToUtf8(interpreter_.state().sceneTitle.view()));
   json.key("caption").value(platform_.caption());
+  const WindowPosition windowPos = platform_.windowPosition();
+  json.key("windowPos").beginArray().value(int64_t(windowPos.left)).value(int64_t(windowPos.top)).endArray();
   json.key("windowShown").value(textWindow_.windowShown());
   writeTextGrid(json, textWindow_.grid());
   writeTextCursor(json, textWindow_.cursor());

@@ -102,6 +102,12 @@ struct ScreenSize {
   int height = 0;
 };
 
+// The main window's outer top-left corner on the desktop, in desktop pixels.
+struct WindowPosition {
+  int left = 0;
+  int top = 0;
+};
+
 class Platform {
  public:
   inline static constexpr int kTimerIntervalMs = 55;
@@ -127,7 +133,10 @@ class Platform {
   virtual void requestClose() = 0;  // asks PlatformClient::onCloseRequest, closes on true
   virtual void forceClose() = 0;
   virtual ScreenSize screenSize() const = 0;
+  // Places the main window; the real window leaves a desktop full screen where it is.
   virtual void setWindowPosition(int x, int y) = 0;
+  // Where the main window stands now (headless: where the engine last placed it).
+  virtual WindowPosition windowPosition() const = 0;
   // Screen mode: 0 a normal window, 1 full screen, 2 a borderless window at (0, 0).
   // Returns false when the mode could not be set (the window stays as it was).
   virtual bool setScreenMode(int mode) = 0;

@@ -52,6 +52,9 @@ TEST(Startup, WindowCentredOrBorderlessOnASmallScreen) {
     EXPECT_EQ(platform.screenMode(), c.mode) << c.screen.width;
     EXPECT_EQ(platform.windowX(), c.x) << c.screen.width;
     EXPECT_EQ(platform.windowY(), c.y) << c.screen.width;
+    const std::string windowPos = "\"windowPos\":[" + std::to_string(c.x) + "," + std::to_string(c.y) + "]";
+    EXPECT_NE(engine.stateJson().find(windowPos), std::string::npos) << windowPos;
+    platform.setClient(nullptr);
   }
 }
 

@@ -17,8 +17,18 @@ HeadlessPlatform::~HeadlessPlatform() {
 
 // ---- The virtual sound device ------------------------------------------------------------------
 
+// A stall that falls inside the sleep holds the thread from its own time on, so the sleep
+// returns late when the stall outlasts it; the stall is spent then, not delivered again.
 void HeadlessPlatform::sleep(uint32_t ms) {
-  now_ += ms;
+  uint32_t deadline = now_ + ms;
+  for (size_t i = nextEvent_; i < options_.events.size() && options_.events[i].ms < deadline; ++i) {
+    ScriptedEvent& event = options_.events[i];
+    if (event.action != ScriptedEvent::Action::Stall) continue;
+    now_ = std::max(now_, event.ms) + event.stallMs;
+    event.stallMs = 0;
+    deadline = std::max(deadline, now_);
+  }
+  now_ = deadline;
   renderAudioTo(now_);
 }
 
@@ -174,6 +184,11 @@ void HeadlessPlatform::deliver(const ScriptedEvent& event) {
       return;
     case ScriptedEvent::Action::Quit:
       requestClose();
+      return;
+    case ScriptedEvent::Action::Stall:
+      // The clock jumps; what fell due meanwhile is delivered by the pump going on, in order.
+      now_ += event.stallMs;
+      renderAudioTo(now_);
       return;
   }
 }

@@ -43,6 +43,7 @@ class HeadlessPlatform final : public Platform {
   void forceClose() override { open_ = false; }
   ScreenSize screenSize() const override { return options_.screen; }
   void setWindowPosition(int x, int y) override;
+  WindowPosition windowPosition() const override { return {windowX_, windowY_}; }
   bool setScreenMode(int mode) override;
 
   void pumpEvents() override;

@@ -77,6 +77,7 @@ class LineParser {
     if (name == "dialog") return dialog();
     if (name == "shot" || name == "state") return file(name);
     if (name == "quit") return quit();
+    if (name == "stall") return stall();
     return "unknown event '" + name + "'";
   }
 
@@ -192,6 +193,16 @@ class LineParser {
   std::string quit() {
     if (auto e = args(0); !e.empty()) return e;
     ev_.action = ScriptedEvent::Action::Quit;
+    out_.push_back(ev_);
+    return "";
+  }
+
+  std::string stall() {
+    if (auto e = args(1); !e.empty()) return e;
+    long long n;
+    if (!parseInt(words_[2], n) || n < 1 || n > kMaxStallMs) return "bad stall time";
+    ev_.action = ScriptedEvent::Action::Stall;
+    ev_.stallMs = uint32_t(n);
     out_.push_back(ev_);
     return "";
   }

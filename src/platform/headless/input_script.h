@@ -17,6 +17,7 @@ struct ScriptedEvent {
     Shot,    // write the display picture to `path` (PNG)
     State,   // write the engine state to `path` (JSON)
     Quit,    // close the window; the quit question is answered OK
+    Stall,   // hold the engine's thread for `stallMs`: the clock jumps with nothing handled
   };
   uint32_t ms = 0;
   int line = 0;  // 1-based line of the input file, for messages
@@ -24,7 +25,11 @@ struct ScriptedEvent {
   InputEvent input;
   std::vector<std::string> words;  // Dialog: "ok" | "cancel" | "slot" N | "text" T...
   std::string path;
+  uint32_t stallMs = 0;  // Stall: virtual milliseconds the engine is held
 };
+
+// The longest stall the input file takes (an hour), so that the clock cannot wrap.
+inline constexpr uint32_t kMaxStallMs = 3600000;
 
 // Parses the whole file text. On a malformed line returns false with `error` naming the line
 // number and what is wrong; `events` then holds nothing.

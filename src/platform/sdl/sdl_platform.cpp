@@ -131,7 +131,7 @@ ScreenSize SdlPlatform::screenSize() const {
 // The stored position was made for the window at the picture's own size; a larger window is
 // kept on the desktop.
 void SdlPlatform::setWindowPosition(int x, int y) {
-  if (!window_) return;
+  if (!window_ || screenMode_ == 1) return;
   SDL_Rect usable;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -140,6 +140,13 @@ void SdlPlatform::setWindowPosition(int x, int y) {
     y = std::max(usable.y, std::min(y, usable.y + usable.h - h));
   }
   SDL_SetWindowPosition(window_, x, y);
+}
+
+// The player may have dragged the window since the engine placed it: ask where it is.
+WindowPosition SdlPlatform::windowPosition() const {
+  WindowPosition p;
+  if (window_) SDL_GetWindowPosition(window_, &p.left, &p.top);
+  return p;
 }
 
 // Full screen is the desktop's full screen with the picture scaled and letter-boxed: the

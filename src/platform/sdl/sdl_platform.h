@@ -46,6 +46,7 @@ class SdlPlatform final : public Platform {
   void forceClose() override;
   ScreenSize screenSize() const override;
   void setWindowPosition(int x, int y) override;
+  WindowPosition windowPosition() const override;
   bool setScreenMode(int mode) override;
 
   void pumpEvents() override;
