@@ -36,6 +36,7 @@
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/message_log.h"
+#include "script/page_history.h"
 #include "script/random.h"
 #include "script/text_sink.h"
 #include "script/variables.h"
@@ -107,6 +108,9 @@ class Engine final : public PlatformClient {
   Interpreter& interpreter() { return interpreter_; }
   const Interpreter& interpreter() const { return interpreter_; }
   const MessageLog& messageLog() const { return messageLog_; }
+  MessageLog& messageLog() { return messageLog_; }
+  // The last 50 pages read, stored at the click waits that end them (saved with a game).
+  PageHistory& pageHistory() { return pageHistory_; }
   TextWindow& textWindow() { return textWindow_; }
   GlyphRenderer& glyphs() { return glyphs_; }
   RandomGenerator& random() { return random_; }
@@ -230,6 +234,7 @@ class Engine final : public PlatformClient {
   // the text window.
   ArchiveScriptSource scriptSource_{archives_};
   MessageLog messageLog_;
+  PageHistory pageHistory_;
   TextWindow textWindow_{config_, vars_, messageLog_, flags_.skipLevel, glyphs_, pictures_,
                          TextWindowSurfaces{stage_, screen_, display_}, sceneHost_,
                          TextWindowFlags{flags_.effectRunning, flags_.effectRequest}};

@@ -116,6 +116,16 @@ int ScriptHost::sound(const OwnedCommand& command) {
   return commandInfo(command.id).result;
 }
 
+void ScriptHost::storePage() {
+  const LayerState& layers = engine_.scene().state();
+  engine_.pageHistory().storePage(engine_.textWindow().grid(), layers.backgroundName,
+                                  layers.spriteLine, engine_.vars().S);
+}
+
+void ScriptHost::pageContinues() { engine_.pageHistory().pageContinues(); }
+
+void ScriptHost::addPageVoice(std::string_view name) { engine_.pageHistory().addPageVoice(name); }
+
 void ScriptHost::redrawScene() { engine_.scene().redrawScene(); }
 
 bool ScriptHost::inPlayMode() const { return engine_.playMode() == PlayMode::Play; }

@@ -48,10 +48,10 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   void updateMenus() override;
   void redrawQuickButtons() override {}  // the quick buttons arrive with their screen
   void redrawScene() override;
-  // The page history arrives with the backlog.
-  void storePage() override {}
-  void pageContinues() override {}
-  void addPageVoice(std::string_view) override {}
+  // The page history: the text grid's page and the layer state's scene are stored.
+  void storePage() override;
+  void pageContinues() override;
+  void addPageVoice(std::string_view name) override;
   void closeWindow() override;
   bool openAddress(std::string_view address) override;
   bool askQuitQuestion() override;

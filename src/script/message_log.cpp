@@ -1,7 +1,10 @@
 #include "script/message_log.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "data/byte_reader.h"
+#include "data/byte_writer.h"
 #include "data/sjis.h"
 #include "script/variables.h"
 
@@ -56,6 +59,24 @@ std::vector<std::string> MessageLog::finishedLines() const {
   lines.reserve(size_t(slotIndex_));
   for (int32_t i = 0; i < slotIndex_; ++i) lines.emplace_back(slot(i));
   return lines;
+}
+
+void MessageLog::writeSavedSlots(ByteWriter& out) const { out.bytes(bytes_.data(), kSavedBytes); }
+
+bool MessageLog::readSavedSlots(ByteReader& in) {
+  if (!in.ok() || in.remaining() < kSavedBytes) return false;
+  in.bytes(bytes_.data(), kSavedBytes);
+  std::fill(bytes_.begin() + kSavedBytes, bytes_.end(), '\0');
+  return true;
+}
+
+void MessageLog::restoreCounters(int32_t slotIndex, int32_t writeLength) {
+  slotIndex_ = std::clamp(slotIndex, 0, kLastSlot);
+  const int32_t start = slotIndex_ * kSlotBytes;
+  const int32_t end = slotIndex_ == kLastSlot ? start : start + kTextBytes;
+  writeLength_ = std::clamp(writeLength, start, end);
+  for (int32_t i = 0; i < kSlots; ++i) bytes_[size_t(i * kSlotBytes + kTextBytes)] = '\0';
+  bytes_[size_t(writeLength_)] = '\0';
 }
 
 void closeLogLine(MessageLog& log, VariableSpaces& vars) {

@@ -13,6 +13,8 @@
 
 namespace corvid {
 
+class ByteReader;
+class ByteWriter;
 struct VariableSpaces;
 
 class MessageLog {
@@ -45,6 +47,20 @@ class MessageLog {
   std::string_view currentLine() const;
   // The finished lines, oldest first.
   std::vector<std::string> finishedLines() const;
+
+  // ---- Save slots ----------------------------------------------------------------------------
+  // A save slot keeps slots 0 ... 199 (14000 bytes, each slot's 70 bytes as they lie) and, in
+  // the interpreter record, the slot index and the write length.
+  static constexpr size_t kSavedBytes = size_t(kLastSlot) * kSlotBytes;
+  void writeSavedSlots(ByteWriter& out) const;
+  // Reads the 14000 bytes over slots 0 ... 199 and empties slot 200; false (nothing changed)
+  // when the reader has not that many bytes.
+  bool readSavedSlots(ByteReader& in);
+  // The record's slot index and write length, after readSavedSlots. Values a damaged file may
+  // hold are brought into range: the index to 0 ... 200, the write length into the index's slot
+  // (at most its 69 bytes of text; at its start for slot 200, whose text no slot keeps). Every
+  // slot's last byte becomes a NUL, so no line runs into the next.
+  void restoreCounters(int32_t slotIndex, int32_t writeLength);
 
  private:
   std::array<char, size_t(kSlots) * kSlotBytes> bytes_{};
