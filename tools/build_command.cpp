@@ -1,13 +1,10 @@
 // cvdtool build SRC_DIR OUT_DIR: a whole title from a source tree. Each subfolder named after
-// an archive ("qd_data", "qd_gra", "qd_se0", ...) becomes OUT_DIR/<name>.cvd. In the data
-// archives a ".txt" file is a script or section in UTF-8, one line a line, stored as the entry
-// named by the file name without its extension, in Shift_JIS with a NUL ending each line. In
-// the picture archive folders ("qd_gra", "qd_gra1", ...) a ".png" or ".ppm" file is encoded in
-// the compressed picture format, and in "qd_gjp" a ".jpg" file is stored as it is; both are
-// named by the file name without its extension.
+// an archive ("qd_data", "qd_gra", "qd_se0", ...) becomes OUT_DIR/<name>.cvd; what each file
+// of a folder becomes is told in source_tree.h.
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,10 @@
 #include "data/picture_encoder.h"
 #include "data/sjis.h"
 #include "image_files.h"
+#include "progress.h"
+#include "sound/wady_encoder.h"
+#include "sound/wav_file.h"
+#include "source_tree.h"
 #include "tool_command.h"
 
 namespace corvid::tool {
@@ -25,94 +26,108 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isArchiveFolderName(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-  return lower.rfind("qd_", 0) == 0 && lower.find('.') == std::string::npos;
+bool encodedPicture(const Surface& picture, const fs::path& file, std::vector<uint8_t>& out,
+                    std::string& error) {
+  if (encodePicture(picture, out, &error)) return true;
+  error = file.string() + ": " + error;
+  return false;
 }
 
-// UTF-8 script text to the stored form: Shift_JIS, each line ended by NUL. A line end of
-// "\r\n" counts as one; a last line without a line end still gets its NUL.
-bool scriptFromText(const std::vector<uint8_t>& text, std::vector<uint8_t>& out, std::string& error) {
-  std::string utf8(text.begin(), text.end());
-  if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);  // a byte-order mark
-  out.clear();
-  size_t start = 0, lineNo = 1;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    std::string line = utf8.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string sjis;
-    if (!utf8ToSjisStrict(line, sjis)) {
-      error = "line " + std::to_string(lineNo) + " has a character that Shift_JIS cannot hold";
+// A picture file as its compressed entry; a PNG with alpha also gives its mask picture's entry.
+bool addPictureEntries(const fs::path& file, const std::vector<uint8_t>& bytes, ArchiveSource source,
+                       std::vector<ArchiveSource>& sources, std::string& error) {
+  Surface picture, mask;
+  if (lowerAscii(file.extension().string()) == ".png") {
+    if (!decodePngWithAlpha(bytes, picture, mask, error)) {
+      error = file.string() + ": " + error;
       return false;
     }
-    out.insert(out.end(), sjis.begin(), sjis.end());
-    out.push_back(0);
-    start = end + 1;
-    ++lineNo;
+  } else if (!readImageFile(file.string(), picture, error)) {
+    return false;
   }
+  if (!encodedPicture(picture, file, source.bytes, error)) return false;
+  if (mask.empty()) {
+    sources.push_back(std::move(source));
+    return true;
+  }
+  ArchiveSource maskSource;
+  maskSource.name = maskNameOf(source.name);
+  if (maskSource.name.empty()) {
+    error = file.string() + ": a PNG with alpha, but its name gives its mask picture no name";
+    return false;
+  }
+  if (!encodedPicture(mask, file, maskSource.bytes, error)) return false;
+  sources.push_back(std::move(source));
+  sources.push_back(std::move(maskSource));
   return true;
 }
 
-std::string lowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), ::tolower);
-  return text;
+bool soundEntry(const fs::path& file, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out,
+                std::string& error) {
+  PcmSound pcm;
+  WavLoop loop;
+  const bool ok = parseWav(bytes, pcm, error, &loop) &&
+                  (loop.present ? encodeByteCodeWady(pcm, loop.startFrame, out, error)
+                                : encodePackedWady(pcm, out, error));
+  if (!ok) error = file.string() + ": " + error;
+  return ok;
 }
 
-// A picture file of a picture archive folder as its compressed entry.
-bool pictureEntry(const fs::path& file, std::vector<uint8_t>& out, std::string& error) {
-  Surface picture;
-  if (!readImageFile(file.string(), picture, error)) return false;
-  if (!encodePicture(picture, out, &error)) {
+// The entries one file of a folder gives (two for a picture with alpha).
+bool addEntries(const fs::path& file, SourceFolderKind kind, std::vector<ArchiveSource>& sources,
+                std::string& error) {
+  auto bytes = readWholeFile(file.string());
+  if (!bytes) {
+    error = file.string() + ": cannot read the file";
+    return false;
+  }
+  const bool converted = convertsExtension(kind, lowerAscii(file.extension().string()));
+  const std::string utf8Name = converted ? file.stem().string() : file.filename().string();
+  ArchiveSource source;
+  if (!utf8ToSjisStrict(utf8Name, source.name)) {
+    error = file.string() + ": the name has a character that Shift_JIS cannot hold";
+    return false;
+  }
+  if (!converted || kind == SourceFolderKind::JpegPictures) {
+    source.bytes = std::move(*bytes);
+  } else if (kind == SourceFolderKind::Pictures) {
+    return addPictureEntries(file, *bytes, std::move(source), sources, error);
+  } else if (kind == SourceFolderKind::Sounds) {
+    if (!soundEntry(file, *bytes, source.bytes, error)) return false;
+  } else if (!scriptFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                              bytes->size()),
+                             source.bytes, error)) {
     error = file.string() + ": " + error;
     return false;
   }
+  sources.push_back(std::move(source));
   return true;
 }
 
-bool collectSources(const fs::path& folder, ArchiveLayout layout, std::vector<ArchiveSource>& sources,
-                    std::string& error) {
-  const std::string folderName = lowerAscii(folder.filename().string());
-  const bool pictureFolder = folderName.rfind("qd_gra", 0) == 0;
-  const bool jpegFolder = folderName == "qd_gjp";
+// The entries the order file names first, in its order; the rest keep their place after them.
+void applyOrder(const fs::path& folder, std::vector<ArchiveSource>& sources) {
+  const auto text = readWholeFile((folder / kOrderFileName).string());
+  if (!text) return;
+  std::map<std::string, size_t> rank;
+  for (const std::string& name : parseOrderFile(
+           std::string_view(reinterpret_cast<const char*>(text->data()), text->size()))) {
+    std::string sjis;
+    if (utf8ToSjisStrict(name, sjis)) rank.emplace(upperSjisName(sjis), rank.size());
+  }
+  auto rankOf = [&](const ArchiveSource& s) {
+    auto it = rank.find(upperSjisName(s.name));
+    return it == rank.end() ? rank.size() : it->second;
+  };
+  std::stable_sort(sources.begin(), sources.end(),
+                   [&](const ArchiveSource& a, const ArchiveSource& b) { return rankOf(a) < rankOf(b); });
+}
+
+std::vector<fs::path> folderFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().filename() != kOrderFileName) files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    auto bytes = readWholeFile(file.string());
-    if (!bytes) {
-      error = file.string() + ": cannot read the file";
-      return false;
-    }
-    ArchiveSource source;
-    std::string stem = file.stem().string(), ext = file.extension().string();
-    const std::string lowerExt = lowerAscii(ext);
-    std::string utf8Name = file.filename().string();
-    if (pictureFolder && (lowerExt == ".png" || lowerExt == ".ppm")) {
-      utf8Name = stem;
-      if (!pictureEntry(file, source.bytes, error)) return false;
-    } else if (jpegFolder && (lowerExt == ".jpg" || lowerExt == ".jpeg")) {
-      utf8Name = stem;
-      source.bytes = std::move(*bytes);
-    } else if (layout == ArchiveLayout::Data && ext == ".txt") {
-      utf8Name = stem;
-      if (!scriptFromText(*bytes, source.bytes, error)) {
-        error = file.string() + ": " + error;
-        return false;
-      }
-    } else {
-      source.bytes = std::move(*bytes);
-    }
-    if (!utf8ToSjisStrict(utf8Name, source.name)) {
-      error = file.string() + ": the name has a character that Shift_JIS cannot hold";
-      return false;
-    }
-    sources.push_back(std::move(source));
-  }
-  return true;
+  return files;
 }
 
 int runBuild(const std::vector<std::string>& args) {
@@ -128,13 +143,22 @@ int runBuild(const std::vector<std::string>& args) {
       folders.push_back(e.path());
   std::sort(folders.begin(), folders.end());
   if (folders.empty()) return toolError(src.string() + ": no archive folders (qd_data, qd_gra, ...)");
-  for (const fs::path& folder : folders) {
-    const std::string archiveName = folder.filename().string() + ".cvd";
-    const ArchiveLayout layout = layoutForArchiveName(archiveName);
+  std::vector<std::vector<fs::path>> files;
+  size_t total = 0;
+  for (const fs::path& folder : folders) total += files.emplace_back(folderFiles(folder)).size();
+  Progress progress("build", total);
+  for (size_t f = 0; f < folders.size(); ++f) {
+    const std::string archiveName = folders[f].filename().string() + ".cvd";
+    const SourceFolderKind kind = sourceFolderKind(folders[f].filename().string());
     std::vector<ArchiveSource> sources;
     std::string error;
-    if (!collectSources(folder, layout, sources, error)) return toolError(error);
-    if (!writeArchiveFile((out / archiveName).string(), layout, sources, error))
+    for (const fs::path& file : files[f]) {
+      if (!addEntries(file, kind, sources, error)) return toolError(error);
+      progress.step();
+    }
+    applyOrder(folders[f], sources);
+    if (!writeArchiveFile((out / archiveName).string(), layoutForArchiveName(archiveName), sources,
+                          error))
       return toolError(error);
   }
   return kExitOk;

@@ -77,7 +77,11 @@ ImageFormat imageFormatOf(const std::string& path) {
   return ImageFormat::Unknown;
 }
 
-bool decodePng(std::span<const uint8_t> bytes, Surface& out, std::string& error) {
+namespace {
+
+// Reads the PNG into 8-bit pixels of `format` (BGR or BGRA), `channels` bytes a pixel.
+bool readPngPixels(std::span<const uint8_t> bytes, png_uint_32 format, std::vector<uint8_t>& out,
+                   int& width, int& height, bool& hasAlpha, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -91,15 +95,80 @@ bool decodePng(std::span<const uint8_t> bytes, Surface& out, std::string& error)
             " is not a picture size";
     return false;
   }
-  image.format = PNG_FORMAT_BGR;
-  Surface picture(int(image.width), int(image.height));
-  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), picture.stride(), nullptr)) {
+  hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = format;
+  width = int(image.width);
+  height = int(image.height);
+  out.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
     error = std::string("the PNG is damaged: ") + image.message;
     png_image_free(&image);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool decodePng(std::span<const uint8_t> bytes, Surface& out, std::string& error) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  bool hasAlpha = false;
+  if (!readPngPixels(bytes, PNG_FORMAT_BGR, pixels, width, height, hasAlpha, error)) return false;
+  Surface picture(width, height);
+  picture.pixels = std::move(pixels);
   out = std::move(picture);
   return true;
+}
+
+bool decodePngWithAlpha(std::span<const uint8_t> bytes, Surface& colour, Surface& mask,
+                        std::string& error) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  bool hasAlpha = false;
+  if (!readPngPixels(bytes, PNG_FORMAT_BGRA, pixels, width, height, hasAlpha, error)) return false;
+  Surface picture(width, height), alpha;
+  if (hasAlpha) alpha = Surface(width, height);
+  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) {
+    std::memcpy(&picture.pixels[i * 3], &pixels[i * 4], 3);
+    if (hasAlpha) std::memset(&alpha.pixels[i * 3], pixels[i * 4 + 3], 3);
+  }
+  colour = std::move(picture);
+  mask = std::move(alpha);
+  return true;
+}
+
+bool writePngWithAlpha(const std::string& path, const Surface& colour, const Surface& mask,
+                       std::string& error) {
+  if (colour.empty() || mask.width != colour.width || mask.height != colour.height) {
+    error = path + ": the picture and its mask differ in size";
+    return false;
+  }
+  std::vector<uint8_t> bgra(colour.pixels.size() / 3 * 4);
+  for (size_t i = 0, n = bgra.size() / 4; i < n; ++i) {
+    std::memcpy(&bgra[i * 4], &colour.pixels[i * 3], 3);
+    bgra[i * 4 + 3] = mask.pixels[i * 3];
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(colour.width);
+  image.height = png_uint_32(colour.height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, bgra.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  std::vector<uint8_t> file(size);
+  if (!png_image_write_to_memory(&image, file.data(), &size, 0, bgra.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  file.resize(size);
+  if (writeFileAtomic(path, file, &error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 bool decodePpm(std::span<const uint8_t> bytes, Surface& out, std::string& error) {

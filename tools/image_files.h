@@ -19,6 +19,16 @@ ImageFormat imageFormatOf(const std::string& path);
 // picture format has no alpha: masks are pictures of their own).
 bool decodePng(std::span<const uint8_t> bytes, Surface& out, std::string& error);
 
+// A PNG with its alpha kept apart: `colour` gets the colours as they are (never laid on
+// anything), `mask` the alpha as a grey picture of the same size (its three bytes the alpha)
+// when the PNG has alpha (an alpha channel or a transparent colour); `mask` is left empty when
+// it has none.
+bool decodePngWithAlpha(std::span<const uint8_t> bytes, Surface& colour, Surface& mask,
+                        std::string& error);
+// Writes an RGBA PNG: the colour picture, with the mask's blue bytes (same size) as alpha.
+bool writePngWithAlpha(const std::string& path, const Surface& colour, const Surface& mask,
+                       std::string& error);
+
 // A binary PPM ("P6"), with comments, and any maximum value up to 65535 scaled to 0..255.
 bool decodePpm(std::span<const uint8_t> bytes, Surface& out, std::string& error);
 std::vector<uint8_t> encodePpm(const Surface& picture);

@@ -74,7 +74,7 @@ std::string directoryTooShort(const DirectoryHeader& h, uint64_t available) {
 }  // namespace
 
 bool parseArchiveDirectory(std::span<const uint8_t> bytes, ArchiveLayout layout,
-                           ArchiveDirectory& out, std::string& error) {
+                           ArchiveDirectory& out, std::string& error, EntryNames names) {
   ByteReader r(bytes);
   DirectoryHeader h;
   if (!readDirectoryHeader(r, layout, h, error)) return false;
@@ -94,14 +94,15 @@ bool parseArchiveDirectory(std::span<const uint8_t> bytes, ArchiveLayout layout,
     }
     int32_t offset = r.i32();
     int32_t size = r.i32();
-    dir.entries.push_back({upperSjisName(name), offset, size});
+    if (names == EntryNames::Upper) name = upperSjisName(name);
+    dir.entries.push_back({std::move(name), offset, size});
   }
   out = std::move(dir);
   return true;
 }
 
 std::optional<Archive> readArchive(const std::string& path, ArchiveLayout layout,
-                                   std::string& error) {
+                                   std::string& error, EntryNames names) {
   std::optional<uint64_t> fileBytes = fileSize(path);
   if (!fileBytes) {
     error = path + ": cannot be opened";
@@ -131,7 +132,7 @@ std::optional<Archive> readArchive(const std::string& path, ArchiveLayout layout
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  if (!parseArchiveDirectory(*directory, layout, dir, why)) {
+  if (!parseArchiveDirectory(*directory, layout, dir, why, names)) {
     error = path + ": " + why;
     return std::nullopt;
   }

@@ -42,7 +42,7 @@ void negateArchiveBytes(std::span<uint8_t> bytes);
 // --- Entries and archives ---------------------------------------------------------------------
 
 struct ArchiveEntry {
-  std::string name;    // Shift_JIS as stored, single-byte a-z upper-cased
+  std::string name;    // Shift_JIS, single-byte a-z upper-cased (unless read AsStored)
   int32_t offset = 0;  // bytes from the start of the file to the entry's first byte
   int32_t size = 0;    // bytes
   bool operator==(const ArchiveEntry&) const = default;
@@ -71,14 +71,18 @@ struct ArchiveDirectory {
 // Refused, with `error` saying why: a header cut short, a negative or absurd count or width, a
 // directory shorter than its count, a name field without its NUL. A damaged directory is
 // refused whole, since its offsets cannot be trusted either.
+// Names are upper-cased as the engine compares them, or kept as stored (for the tools that
+// write a title back to its sources).
+enum class EntryNames { Upper, AsStored };
 bool parseArchiveDirectory(std::span<const uint8_t> bytes, ArchiveLayout layout,
-                           ArchiveDirectory& out, std::string& error);
+                           ArchiveDirectory& out, std::string& error,
+                           EntryNames names = EntryNames::Upper);
 
 // Reads the directory of the file at `path`; only the directory is read, never more bytes than
 // the file holds. On failure (file missing or unreadable, directory refused) `error` is
 // "PATH: what is wrong" and nothing is returned.
 std::optional<Archive> readArchive(const std::string& path, ArchiveLayout layout,
-                                   std::string& error);
+                                   std::string& error, EntryNames names = EntryNames::Upper);
 
 // --- Reading an entry -------------------------------------------------------------------------
 
