@@ -20,7 +20,7 @@ corvid_subsystem(gfx corvid_data corvid_script)
 corvid_subsystem(script corvid_data)
 corvid_subsystem(sound corvid_data corvid_persist PkgConfig::VORBISFILE)
 corvid_subsystem(persist corvid_data corvid_script)
-corvid_subsystem(screens corvid_gfx corvid_script corvid_sound corvid_persist)
+corvid_subsystem(screens corvid_gfx corvid_script corvid_sound corvid_persist corvid_platform)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 corvid_subsystem(platform corvid_gfx PkgConfig::FREETYPE PkgConfig::FONTCONFIG

@@ -462,6 +462,13 @@ void Engine::setScreenMode(int mode) {
   writePlayerSetting(IntSetting::SMode, mode);
 }
 
+void Engine::runModalDialog(DialogModel& dialog) {
+  DialogModel* outer = openDialog_;
+  openDialog_ = &dialog;
+  platform_.runDialog(dialog);
+  openDialog_ = outer;
+}
+
 bool Engine::formCloseQuery() {
   if (flags_.quitRequested) return true;
   saveGlobalData();

@@ -41,6 +41,7 @@
 #include "script/text_sink.h"
 #include "script/variables.h"
 #include "script/wait_state.h"
+#include "screens/name_entry.h"
 #include "sound/mixer.h"
 #include "sound/movie_player.h"
 #include "sound/sound_engine.h"
@@ -148,6 +149,13 @@ class Engine final : public PlatformClient {
   void traceStillToCome(std::string_view what, const char* owner) {
     scriptHost_.traceStillToCome(what, owner);
   }
+
+  // Runs a modal dialog (platform/dialog.h) until it closes or the window does; the state
+  // file shows it meanwhile as "dialog".
+  void runModalDialog(DialogModel& dialog);
+  const DialogModel* openDialog() const { return openDialog_; }
+  // The name entry of `setname`.
+  NameEntryDialog& nameEntry() { return nameEntry_; }
 
   // Lets the platform deliver what is pending; blocking loops call this between frames.
   void pumpMessages() { platform_.pumpEvents(); }
@@ -258,6 +266,16 @@ class Engine final : public PlatformClient {
                                   interpreter_, textWindow_, screen_, stage_, display_,
                                   inputServices_}};
   InputRecorder recorder_;
+  DialogModel* openDialog_ = nullptr;  // the innermost modal dialog that is open
+  NameEntryDialog nameEntry_{NameEntryContext{
+      vars_, settingDefaults_.defaultName,
+      [this](int k, const std::string& name) {
+        holdSetting(settings_, TextSetting(int(TextSetting::PlayerName) + k), name);
+      },
+      [this] {
+        for (int k = 0; k < 3; ++k)
+          writePlayerSetting(TextSetting(int(TextSetting::PlayerName) + k), settings_.playerName[size_t(k)]);
+      }}};
   int32_t cursorShape_ = 0;  // the pointer shape the platform shows (0 the arrow)
   bool closingOurselves_ = false;  // a close the engine asked for, not the player
   // Sound: the mixer the audio device renders, and the slots and music over it.

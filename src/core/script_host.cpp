@@ -171,6 +171,21 @@ int ScriptHost::saves(const OwnedCommand& command) {
   return kContinueStep;
 }
 
+// The name entry runs with the engine busy, so that the timer does no play work under it.
+int ScriptHost::screens(const OwnedCommand& command) {
+  switch (command.id) {
+    case CommandId::SetName: {
+      EngineFlags& flags = engine_.flags();
+      flags.busyCount = 1;
+      engine_.nameEntry().open();
+      engine_.runModalDialog(engine_.nameEntry());
+      flags.busyCount = 0;
+      return commandInfo(command.id).result;
+    }
+    default: return stillToCome("screens", command);
+  }
+}
+
 int ScriptHost::choices(const OwnedCommand& command) { return engine_.choices().carryOut(command); }
 
 void ScriptHost::advanceChoice() { engine_.choices().advanceChoice(); }

@@ -39,7 +39,8 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   // select, clickmap and switch go to the choices.
   int choices(const OwnedCommand& command) override;
   void advanceChoice() override;
-  int screens(const OwnedCommand& command) override { return stillToCome("screens", command); }
+  // setname shows the name entry; the other screens come later.
+  int screens(const OwnedCommand& command) override;
 
   // ---- InterpreterHost --------------------------------------------------------------------
   const ScriptSettings& settings() const override;

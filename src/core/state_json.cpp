@@ -148,6 +148,47 @@ void writeSound(JsonWriter& json, const SoundEngine& sound) {
   json.endObject();
 }
 
+// The open modal dialog: kind, caption, each value control's value, the controls the player
+// cannot reach, and the rows of its list; null while none is open.
+void writeDialog(JsonWriter& json, const DialogModel* dialog) {
+  json.key("dialog");
+  if (!dialog) {
+    json.null();
+    return;
+  }
+  const DialogDescription& d = dialog->description();
+  json.beginObject();
+  json.key("kind").value(d.kind);
+  json.key("caption").value(d.caption);
+  json.key("controls").beginObject();
+  const DialogControl* list = nullptr;
+  for (const DialogControl& c : d.controls) {
+    switch (c.kind) {
+      case DialogControlKind::TextField: json.key(c.id).value(c.text); break;
+      case DialogControlKind::CheckBox:
+      case DialogControlKind::Choice:
+      case DialogControlKind::Slider: json.key(c.id).value(int64_t(c.value)); break;
+      case DialogControlKind::ListView: list = list ? list : &c; break;
+      default: break;
+    }
+  }
+  json.endObject();
+  json.key("hidden").beginArray();
+  for (const DialogControl& c : d.controls)
+    if (!c.id.empty() && d.unreachable(c)) json.value(c.id);
+  json.endArray();
+  if (list) {
+    json.key("rows").beginArray();
+    for (const std::vector<std::string>& row : list->rows) {
+      json.beginArray();
+      for (const std::string& cell : row) json.value(cell);
+      json.endArray();
+    }
+    json.endArray();
+  }
+  json.endObject();
+}
+
 }  // namespace
 
 std::string Engine::stateJson() {
@@ -187,6 +228,7 @@ std::string Engine::stateJson() {
   writeSound(json, sound_);
   json.key("globalDataPath").value(globalData_ ? globalData_->dataDir() : std::string());
   writeMenus(json, input_);
+  writeDialog(json, openDialog_);
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();

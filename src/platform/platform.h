@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/surface.h"
+#include "platform/dialog.h"
 #include "platform/movie_decoder.h"
 
 namespace corvid {
@@ -153,6 +154,11 @@ class Platform {
   // A modal message box (UTF-8 texts). True for OK.
   virtual bool messageBox(const std::string& text, const std::string& caption,
                           MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+  // Shows the dialog (platform/dialog.h) centred over the window and runs it modally: returns
+  // once its description says closed, or when the window closes. Meanwhile the 55 ms timer
+  // still reaches the client, the window is still painted, and keys, clicks and the wheel go
+  // to the dialog, never to the client. The caller keeps the model.
+  virtual void runDialog(DialogModel& dialog) = 0;
 
   // The number of sound output devices (0 when there is no sound card).
   virtual int audioDeviceCount() = 0;

@@ -58,6 +58,45 @@ TEST(InputScript, EveryEventKind) {
   EXPECT_EQ(events[15].action, A::Quit);
 }
 
+// The words the open dialog receives; a text ending the event is the rest of the line.
+TEST(InputScript, DialogAndTextEvents) {
+  using W = std::vector<std::string>;
+  struct Case {
+    const char* line;
+    W words;
+  };
+  const Case cases[] = {
+      {"5 dialog set name1 山田 太郎", W{"set", "name1", "山田 太郎"}},
+      {"5 dialog set name1", W{"set", "name1", ""}},
+      {"5 dialog set Vol1 -3000", W{"set", "Vol1", "-3000"}},
+      {"5 dialog press ＯＫ", W{"press", "ＯＫ"}},
+      {"5 dialog press ", W{"press", ""}},
+      {"5 dialog focus name2", W{"focus", "name2"}},
+      {"5 dialog ok", W{"ok"}},
+      {"5 dialog cancel", W{"cancel"}},
+      {"5 dialog slot 7 text 城の前 にて", W{"slot", "7", "text", "城の前 にて"}},
+      {"5 dialog comment 2 メモ", W{"comment", "2", "メモ"}},
+      {"5 dialog delete 99", W{"delete", "99"}},
+      {"5 textinput 山 田", W{"textinput", "山 田"}},
+      {"5 textedit やま", W{"textedit", "やま"}},
+      {"5 textedit", W{"textedit", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(parseInputScript(c.line, events, error)) << c.line << ": " << error;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].action, ScriptedEvent::Action::Dialog) << c.line;
+    EXPECT_EQ(events[0].words, c.words) << c.line;
+  }
+  for (const char* bad : {"5 dialog set", "5 dialog focus", "5 dialog delete 100", "5 dialog comment x t",
+                          "5 dialog slot 1 note t", "5 dialog ok now"}) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    EXPECT_FALSE(parseInputScript(bad, events, error)) << bad;
+  }
+}
+
 // Found by fuzzing: a line of a vertical tab or a form feed has no words, and was read as an
 // event with no time.
 TEST(InputScript, LinesOfAnyBlanksAreSkipped) {

@@ -148,7 +148,7 @@ void HeadlessPlatform::pumpEvents() {
     if (!pointerMoves_.empty()) {
       InputEvent move = pointerMoves_.front();
       pointerMoves_.pop_front();
-      if (client_) client_->onInput(move);
+      if (client_ && !dialog_) client_->onInput(move);
       continue;
     }
     const bool eventDue = nextEvent_ < options_.events.size() &&
@@ -169,10 +169,16 @@ void HeadlessPlatform::pumpEvents() {
 void HeadlessPlatform::deliver(const ScriptedEvent& event) {
   switch (event.action) {
     case ScriptedEvent::Action::Input:
+      if (dialog_) {
+        // A modal dialog takes the keyboard; the pointer and the wheel reach nothing behind it.
+        if (event.input.type == InputEvent::Type::KeyDown)
+          dialog_->keyDown(event.input.key, event.input.character);
+        return;
+      }
       if (client_) client_->onInput(event.input);
       return;
     case ScriptedEvent::Action::Dialog:
-      dialogAnswers_.push_back(event.words);
+      if (dialog_) dialog_->answer(event.words);
       return;
     case ScriptedEvent::Action::Shot: {
       std::string error;
@@ -205,11 +211,18 @@ void HeadlessPlatform::writeState(const std::string& path) {
   if (std::fclose(f) != 0) errors_.push_back(path + ": cannot write the state file");
 }
 
-std::vector<std::string> HeadlessPlatform::takeDialogAnswer() {
-  if (dialogAnswers_.empty()) return {};
-  std::vector<std::string> answer = std::move(dialogAnswers_.front());
-  dialogAnswers_.pop_front();
-  return answer;
+void HeadlessPlatform::runDialog(DialogModel& dialog) {
+  DialogSession session(dialog);
+  DialogSession* outer = dialog_;
+  dialog_ = &session;
+  while (windowOpen() && !session.closed()) {
+    pumpEvents();
+    if (!windowOpen() || session.closed()) break;
+    uint32_t next = std::min(nextTimerMs_, options_.runMs);
+    if (nextEvent_ < options_.events.size()) next = std::min(next, options_.events[nextEvent_].ms);
+    if (next > now_) sleep(next - now_);
+  }
+  dialog_ = outer;
 }
 
 bool HeadlessPlatform::messageBox(const std::string& text, const std::string& caption,

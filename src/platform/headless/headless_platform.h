@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_session.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
 
@@ -53,6 +54,9 @@ class HeadlessPlatform final : public Platform {
 
   bool messageBox(const std::string& text, const std::string& caption,
                   MessageBoxButtons buttons, MessageBoxIcon icon) override;
+  // The dialog stays open on the virtual clock, which moves on from event to event and tick to
+  // tick, until an event of the input file answers it or the run ends.
+  void runDialog(DialogModel& dialog) override;
 
   // A virtual sound device: present, and run on the virtual clock.
   int audioDeviceCount() override { return 1; }
@@ -69,9 +73,8 @@ class HeadlessPlatform final : public Platform {
 
   // ---- What the headless back end adds, for tests and the dialogs ------------------------
   const Surface& display() const { return display_; }
-  // The answer the input file gave for the dialog that is open, oldest first; empty when
-  // none is pending (the dialog then takes its default).
-  std::vector<std::string> takeDialogAnswer();
+  // The dialog that is open (its focus, caret and pre-edit text); nullptr when none is.
+  const DialogSession* openDialog() const { return dialog_; }
   int windowX() const { return windowX_; }
   int windowY() const { return windowY_; }
   int screenMode() const { return screenMode_; }
@@ -105,7 +108,7 @@ class HeadlessPlatform final : public Platform {
   bool open_ = false;
   std::string caption_;
   Surface display_{kScreenWidth, kScreenHeight};
-  std::deque<std::vector<std::string>> dialogAnswers_;
+  DialogSession* dialog_ = nullptr;  // the innermost open dialog
   int windowX_ = 0, windowY_ = 0, screenMode_ = 0;
   std::vector<std::string> messageBoxes_;
   std::vector<std::string> openedAddresses_;

@@ -53,6 +53,22 @@ std::string restOfLine(const std::string& line, size_t skip) {
   return line.substr(pos, end - pos + 1);
 }
 
+// The text after the blank that follows the first `words` words, up to the end of the line
+// without its trailing blanks; empty when the line has no more.
+std::string restAfter(const std::string& line, size_t words) {
+  size_t pos = 0;
+  for (size_t i = 0; i < words; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  ++pos;  // the one blank that separates
+  const size_t end = line.find_last_not_of(" \t\r");
+  if (end == std::string::npos || end < pos) return "";
+  return line.substr(pos, end - pos + 1);
+}
+
 class LineParser {
  public:
   LineParser(const std::string& line, int lineNo, std::vector<ScriptedEvent>& out)
@@ -75,6 +91,7 @@ class LineParser {
     if (name == "key" || name == "keydown" || name == "keyup") return key(name);
     if (name == "menu") return menu();
     if (name == "dialog") return dialog();
+    if (name == "textinput" || name == "textedit") return typed(name);
     if (name == "shot" || name == "state") return file(name);
     if (name == "quit") return quit();
     if (name == "stall") return stall();
@@ -163,23 +180,47 @@ class LineParser {
     push(in);
     return "";
   }
+  // The words after "dialog" as the open dialog takes them (DialogSession::answer); where an
+  // answer ends in a text, that text is the rest of the line and the last word.
   std::string dialog() {
     if (words_.size() < 3) return "'dialog' needs an answer";
     const std::string& answer = words_[2];
     ev_.action = ScriptedEvent::Action::Dialog;
+    const auto number = [&](size_t at) {
+      long long n;
+      return words_.size() > at && parseInt(words_[at], n) && n >= 0 && n <= 99;
+    };
     if (answer == "ok" || answer == "cancel") {
       if (words_.size() != 3) return "'dialog " + answer + "' takes no more words";
       ev_.words = {answer};
     } else if (answer == "slot") {
-      long long n;
-      if (words_.size() != 4 || !parseInt(words_[3], n) || n < 0 || n > 99)
-        return "'dialog slot' needs a slot number";
+      if (!number(3)) return "'dialog slot' needs a slot number";
+      if (words_.size() == 4) ev_.words = {answer, words_[3]};
+      else if (words_[4] == "text") ev_.words = {answer, words_[3], "text", restAfter(line_, 5)};
+      else return "'dialog slot N' takes only 'text T...' after it";
+    } else if (answer == "comment" || answer == "delete") {
+      if (!number(3)) return "'dialog " + answer + "' needs a slot number";
+      if (answer == "delete" && words_.size() != 4) return "'dialog delete' takes one slot number";
       ev_.words = {answer, words_[3]};
-    } else if (answer == "text") {
-      ev_.words = {answer, restOfLine(line_, 3)};
+      if (answer == "comment") ev_.words.push_back(restAfter(line_, 4));
+    } else if (answer == "text" || answer == "press") {
+      ev_.words = {answer, restAfter(line_, 3)};
+    } else if (answer == "set") {
+      if (words_.size() < 4) return "'dialog set' needs a control id";
+      ev_.words = {answer, words_[3], restAfter(line_, 4)};
+    } else if (answer == "focus") {
+      if (words_.size() != 4) return "'dialog focus' needs one control id";
+      ev_.words = {answer, words_[3]};
     } else {
       return "unknown dialog answer '" + answer + "'";
     }
+    out_.push_back(ev_);
+    return "";
+  }
+  // "textinput T" / "textedit T": the text is the rest of the line (empty ends the pre-edit).
+  std::string typed(const std::string& name) {
+    ev_.action = ScriptedEvent::Action::Dialog;
+    ev_.words = {name, restAfter(line_, 2)};
     out_.push_back(ev_);
     return "";
   }

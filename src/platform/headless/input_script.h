@@ -13,7 +13,7 @@ namespace corvid {
 struct ScriptedEvent {
   enum class Action {
     Input,   // deliver `input` to the engine
-    Dialog,  // the answer for the modal dialog that is open: `words`
+    Dialog,  // for the modal dialog that is open: `words` (DialogSession::answer)
     Shot,    // write the display picture to `path` (PNG)
     State,   // write the engine state to `path` (JSON)
     Quit,    // close the window; the quit question is answered OK
@@ -23,7 +23,9 @@ struct ScriptedEvent {
   int line = 0;  // 1-based line of the input file, for messages
   Action action = Action::Input;
   InputEvent input;
-  std::vector<std::string> words;  // Dialog: "ok" | "cancel" | "slot" N | "text" T...
+  // Dialog: the words after "dialog" ("ok", "set" ID VALUE, "text" T, ...), a text ending the
+  // line as one word; "textinput" T and "textedit" T for those events.
+  std::vector<std::string> words;
   std::string path;
   uint32_t stallMs = 0;  // Stall: virtual milliseconds the engine is held
 };

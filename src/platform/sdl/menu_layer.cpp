@@ -68,6 +68,7 @@ void MenuLayer::buildFont(float pixelRatio) {
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
   builder.AddText(kExtraCharacters);
+  builder.AddText(extraText_.c_str());
   for (const MenuItemState& item : items_) builder.AddText(item.caption.c_str());
   gGlyphRanges.clear();
   builder.BuildRanges(&gGlyphRanges);
@@ -94,6 +95,19 @@ void MenuLayer::setItems(const std::vector<MenuItemState>& items) {
   framesAfterInput_ = 2;
 }
 
+void MenuLayer::addCharacters(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string character = text.substr(i, n);
+    if (extraText_.find(character) == std::string::npos) {
+      extraText_ += character;
+      fontStale_ = true;
+    }
+    i += n;
+  }
+}
+
 void MenuLayer::openPopup(float x, float y) {
   popupPending_ = true;
   closeRequested_ = false;
@@ -112,6 +126,10 @@ bool MenuLayer::active() const {
   if (!ready_) return false;
   return popupPending_ || popupShown_ || framesAfterInput_ > 0 ||
          ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+void MenuLayer::feed(const SDL_Event& e) {
+  if (ready_) ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
 bool MenuLayer::processEvent(const SDL_Event& e, float barBottom) {
@@ -246,7 +264,8 @@ void MenuLayer::drawFullScreenBar(std::vector<std::string>& picks) {
 }
 
 void MenuLayer::frame(bool menuBar, bool fullScreenBar, float pixelRatio,
-                      std::vector<std::string>& picks, bool& dismissed) {
+                      std::vector<std::string>& picks, bool& dismissed,
+                      const std::function<void()>& dialog) {
   if (!ready_) return;
   if (fontStale_ || pixelRatio != fontPixelRatio_) buildFont(pixelRatio);
   ImGui_ImplSDLRenderer_NewFrame();
@@ -255,9 +274,12 @@ void MenuLayer::frame(bool menuBar, bool fullScreenBar, float pixelRatio,
   ImGui::NewFrame();
   if (escapePressed_) ImGui::ClosePopupToLevel(0, true);
   escapePressed_ = false;
+  ImGui::BeginDisabled(bool(dialog));
   if (menuBar) drawMenuBar(picks);
   if (fullScreenBar) drawFullScreenBar(picks);
   drawPopup(picks, dismissed);
+  ImGui::EndDisabled();
+  if (dialog) dialog();
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   if (framesAfterInput_ > 0) --framesAfterInput_;

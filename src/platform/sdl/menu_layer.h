@@ -5,6 +5,7 @@
 // item ids.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class MenuLayer {
   // event while a menu is open, and the mouse above `barBottom` (window points), where the
   // menu bar or the full-screen bar stands.
   bool processEvent(const SDL_Event& event, float barBottom);
+  // Hands the event to ImGui alone (a modal dialog's events).
+  void feed(const SDL_Event& event);
+  float uiScale() const { return uiScale_; }
   // A menu, the popup or a pending popup is open, or a change is settling (a window ImGui
   // shows for the first time stays hidden for a frame): frames are needed.
   bool active() const;
@@ -49,8 +53,12 @@ class MenuLayer {
   // Builds and draws one frame over what the renderer holds. Picks are appended to `picks`;
   // `dismissed` is set when the popup closed without a pick (a click elsewhere, Escape).
   // `pixelRatio` is output pixels per window point.
+  // `dialog`, when given, builds a modal dialog over everything; the menus are then drawn
+  // disabled.
   void frame(bool menuBar, bool fullScreenBar, float pixelRatio, std::vector<std::string>& picks,
-             bool& dismissed);
+             bool& dismissed, const std::function<void()>& dialog = {});
+  // Texts a dialog shows besides the captions (UTF-8): the font gets their characters.
+  void addCharacters(const std::string& text);
 
   // The menu bar's height in window points.
   float menuBarHeight() const { return kMenuBarHeight * uiScale_; }
@@ -65,6 +73,7 @@ class MenuLayer {
   bool hasChildren(const std::string& id) const;
 
   std::vector<MenuItemState> items_;
+  std::string extraText_;  // characters of dialogs, added to the font
   std::string fontFile_;
   float uiScale_ = 1;
   float fontPixelRatio_ = 0;  // the ratio the font atlas was built for

@@ -59,7 +59,7 @@ bool SdlPlatform::init(std::string& error) {
 
 bool SdlPlatform::supports(Feature feature) const {
   return feature == Feature::Window || feature == Feature::Fullscreen || feature == Feature::Menus ||
-         feature == Feature::Audio || feature == Feature::Movies;
+         feature == Feature::Audio || feature == Feature::Movies || feature == Feature::Dialogs;
 }
 
 uint32_t SdlPlatform::millis() { return uint32_t(SDL_GetTicks64() - startTicks_); }
@@ -315,12 +315,80 @@ void SdlPlatform::pumpEvents() {
   // The menus draw only while they follow the pointer or a change settles.
   if (window_ && menusReady_ && menus_.active()) render();
   deliverMenuResults();
-  // The timer is delivered here, on the engine's thread; periods that passed while the engine
-  // was busy are coalesced into one tick, as a windowing system's timer does.
+  deliverTimer();
+}
+
+// The timer is delivered on the engine's thread; periods that passed while the engine was busy
+// are coalesced into one tick, as a windowing system's timer does.
+void SdlPlatform::deliverTimer() {
   const uint32_t now = millis();
   if (window_ && nextTimerMs_ <= now) {
     while (nextTimerMs_ <= now) nextTimerMs_ += kTimerIntervalMs;
     if (client_) client_->onTimerTick();
+  }
+}
+
+// ---- Modal dialogs ----------------------------------------------------------------------------
+
+// The dialog's own loop, as a modal dialog's: its events, a frame about every 16 ms, and the
+// engine's timer. Typed text arrives as SDL text input (committed input-method text); the
+// pre-edit text is shown by the dialog and the candidate window placed at the caret.
+void SdlPlatform::runDialog(DialogModel& model) {
+  if (!window_ || !menusReady_) {
+    std::fprintf(stderr, "corvid: the dialog \"%s\" cannot be shown without a Japanese font\n",
+                 model.description().caption.c_str());
+    return;
+  }
+  DialogSession session(model);
+  DialogSession* outer = dialog_;
+  dialog_ = &session;
+  SDL_StartTextInput();
+  while (window_ && !session.closed()) {
+    SDL_Event e;
+    while (window_ && SDL_PollEvent(&e)) dialogEvent(e, session);
+    if (!window_) break;
+    menus_.addCharacters(DialogLayer::texts(session.description()) + session.preedit());
+    render();
+    std::vector<DialogLayer::Act> acts;
+    acts.swap(dialogActs_);
+    for (DialogLayer::Act& act : acts) act(session);
+    int cx, cy, ch;
+    if (dialogLayer_.caretRect(cx, cy, ch)) {
+      SDL_Rect rect{cx, cy, 1, ch};
+      SDL_SetTextInputRect(&rect);
+    }
+    deliverTimer();
+    SDL_Delay(16);
+  }
+  dialog_ = outer;
+  if (!outer) SDL_StopTextInput();
+  picks_.clear();
+  render();
+}
+
+void SdlPlatform::dialogEvent(const SDL_Event& e, DialogSession& session) {
+  switch (e.type) {
+    case SDL_QUIT: requestClose(); return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        requestClose();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        layout();
+        if (client_) client_->onPaint();
+      }
+      return;
+    case SDL_TEXTINPUT: session.typeText(e.text.text); return;
+    case SDL_TEXTEDITING: session.setPreedit(e.edit.text); return;
+    case SDL_KEYDOWN: {
+      Key key;
+      char character;
+      // Characters and the space come as text input; the keys that edit or answer come here.
+      if (keyFromSdl(e.key.keysym.sym, key, character) && key != Key::Character && key != Key::Space)
+        session.keyDown(key, character);
+      return;
+    }
+    default: menus_.feed(e); return;
   }
 }
 
@@ -347,9 +415,21 @@ void SdlPlatform::render() {
   SDL_RenderClear(renderer_);
   const SDL_Rect target{shown_.x, shown_.y, shown_.w, shown_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  if (menusReady_)
+  if (menusReady_ && dialog_) {
+    const float area[4] = {shown_.x / pixelRatio_, shown_.y / pixelRatio_, shown_.w / pixelRatio_,
+                           shown_.h / pixelRatio_};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    std::vector<std::string> ignored;  // the menus are disabled under a modal dialog
+    menus_.frame(menuBarShown(), screenMode_ == 1 && fullScreenBarShown_, pixelRatio_, ignored,
+                 popupDismissed_, [&] {
+                   dialogLayer_.build(*dialog_, menus_.uiScale(), area, float(ww), float(wh),
+                                      dialogActs_);
+                 });
+  } else if (menusReady_) {
     menus_.frame(menuBarShown(), screenMode_ == 1 && fullScreenBarShown_, pixelRatio_, picks_,
                  popupDismissed_);
+  }
   SDL_RenderPresent(renderer_);
   rendering_ = false;
 }

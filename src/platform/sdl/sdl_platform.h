@@ -14,6 +14,7 @@
 
 #include "platform/letterbox.h"
 #include "platform/platform.h"
+#include "platform/sdl/dialog_layer.h"
 #include "platform/sdl/menu_layer.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -56,6 +57,7 @@ class SdlPlatform final : public Platform {
 
   bool messageBox(const std::string& text, const std::string& caption,
                   MessageBoxButtons buttons, MessageBoxIcon icon) override;
+  void runDialog(DialogModel& dialog) override;
 
   int audioDeviceCount() override;
   bool openAudio(AudioRenderer* renderer) override { return audio_.open(renderer); }
@@ -81,6 +83,8 @@ class SdlPlatform final : public Platform {
   bool menuBarShown() const { return screenMode_ == 0; }
   void deliver(const InputEvent& in);
   void deliverMenuResults();
+  void dialogEvent(const SDL_Event& e, DialogSession& session);
+  void deliverTimer();
 
   PlatformClient* client_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -99,6 +103,9 @@ class SdlPlatform final : public Platform {
   PixelRect shown_{0, 0, kScreenWidth, kScreenHeight};  // the picture, in output pixels
   std::vector<std::string> picks_;  // menu picks of the last frame, delivered by pumpEvents
   bool popupDismissed_ = false;
+  DialogLayer dialogLayer_;
+  DialogSession* dialog_ = nullptr;        // the innermost open dialog
+  std::vector<DialogLayer::Act> dialogActs_;  // found while drawing, carried out after
   SdlAudio audio_;
   SDL_Cursor* handCursor_ = nullptr;  // made on first use
   mutable bool focusSeen_ = false;  // the window has had the input focus once
