@@ -336,8 +336,8 @@ void Engine::appIdle() {
   if (playMode_ == PlayMode::Play) {
     if (!playTick(tickStart)) return;  // auto-advance paced the tick itself
   }
-  // Screens with a tick of their own (staff roll, map screen, viewer) run it here, and in
-  // every mode the background-animation tick follows.
+  // Screens with a tick of their own (staff roll, map screen, viewer) run it here.
+  effects_.background.tick();
   paceIdleTick(tickStart, kMinIdleTickMs);
 }
 
@@ -383,6 +383,7 @@ void Engine::timer1Timer() {
     return;
   }
   if (flags_.settingsScreenOpen) return;
+  effects_.mark.tick();
   if (flags_.backlogOpen || flags_.busyCount != 0 || playMode_ != PlayMode::Play) return;
   if (wait_.choiceActive && flags_.systemDialogOpen == 0) {
     choices_.choiceTick();

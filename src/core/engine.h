@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/choice_host.h"
+#include "core/effects_host.h"
 #include "core/engine_flags.h"
 #include "core/engine_input_services.h"
 #include "core/input_recorder.h"
@@ -21,6 +22,7 @@
 #include "data/archive.h"
 #include "data/game_config.h"
 #include "gfx/choice_display.h"
+#include "gfx/effects.h"
 #include "gfx/glyph_renderer.h"
 #include "gfx/layers.h"
 #include "gfx/picture_loader.h"
@@ -119,6 +121,8 @@ class Engine final : public PlatformClient {
   Scene& scene() { return scene_; }
   // The transitions, cross-fades, shake and scroll.
   Transitions& transitions() { return transitions_; }
+  // effect, bg_anim, manpu, sprmv and efxanim.
+  Effects& effects() { return effects_; }
   // The sound slots, effects, music and voices.
   SoundEngine& sound() { return sound_; }
   const SoundEngine& sound() const { return sound_; }
@@ -252,6 +256,12 @@ class Engine final : public PlatformClient {
       PlayControl{flags_.scriptRunning, flags_.skipLevel, flags_.sleepCountdown,
                   flags_.effectRequest, flags_.quitRequested, flags_.soundDevicePresent},
       config_, scriptSource_, messageLog_, textWindow_, scriptHost_, scriptHost_}};
+  EngineEffectsHost effectsHost_{*this};
+  Effects effects_{EffectContext{
+      EffectSurfaces{background_, stage_, screen_, work_, output_, display_},
+      EffectFlags{flags_.busyCount, flags_.effectRunning, flags_.effectRequest,
+                  flags_.idleTickCount, flags_.timerTickCount, flags_.skipLevel},
+      vars_.S, scene_, textWindow_, pictures_, effectsHost_}};
 
   // The choices, drawn over the screen surface (texts once the glyph renderer is given to the
   // display) and the record of a recollection replay.

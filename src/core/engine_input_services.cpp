@@ -56,4 +56,8 @@ void EngineInputServices::screenRelease(PlayMode mode) {
   stillToCome(what.c_str(), "play-mode screens");
 }
 
+bool EngineInputServices::backgroundAnimationRunning() const {
+  return engine_.effects().background.active() > 0;
+}
+
 }  // namespace corvid

@@ -21,7 +21,7 @@ class EngineInputServices final : public InputServices {
   void setScreenMode(int mode) override;
   int screenMode() const override;
   bool speedIndicatorSize(int& width, int& height) override;
-  bool backgroundAnimationRunning() const override { return false; }  // none run yet
+  bool backgroundAnimationRunning() const override;
 
   void stopVoice() override;
   void replayLastVoice() override;

@@ -34,6 +34,17 @@ void EngineSceneHost::composeTextWindow(Surface&) {
 // After the transition: the strip and the page drawn again over the new screen.
 void EngineSceneHost::redrawTextWindow(Surface&) { engine_.textWindow().restoreTextWindow(); }
 
+void EngineSceneHost::restoreCartoonMark(Surface&) { engine_.effects().mark.remove(); }
+
+// While a background animation keeps frames they stand for the stage: their window areas go
+// back to clean instead of the stage being copied.
+bool EngineSceneHost::refreshAnimationFrames(Surface&) {
+  BackgroundAnimation& animation = engine_.effects().background;
+  if (!animation.framesKept()) return false;
+  animation.pasteCleanWindows();
+  return true;
+}
+
 void EngineSceneHost::present(const Surface& display) { engine_.platform().present(display); }
 
 void EngineSceneHost::presentRect(const Surface& display, int x, int y, int w, int h) {

@@ -25,6 +25,8 @@ class EngineSceneHost final : public SceneHost {
   // The stage changed under the window: the strip is composed anew and the page restored.
   void composeTextWindow(Surface& screen) override;
   void redrawTextWindow(Surface& screen) override;
+  void restoreCartoonMark(Surface& screen) override;
+  bool refreshAnimationFrames(Surface& screen) override;
 
   void present(const Surface& display) override;
   void presentRect(const Surface& display, int x, int y, int w, int h) override;

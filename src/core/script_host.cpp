@@ -58,13 +58,21 @@ int ScriptHost::pictures(const OwnedCommand& command) {
   return commandInfo(command.id).result;
 }
 
-// Only the sprite-motion reset that "gameinit" ends with is carried out so far.
+// "gameinit" ends with the sprite-motion reset "INIT".
 int ScriptHost::effects(const OwnedCommand& command) {
-  if (command.id == CommandId::GameInit) {
-    resetSpriteLayout(engine_.vars().S);
-    return kContinueStep;
+  Effects& effects = engine_.effects();
+  const std::string_view a = command.arguments;
+  switch (command.id) {
+    case CommandId::GameInit: resetSpriteLayout(engine_.vars().S); return kContinueStep;
+    case CommandId::Effect: effects.script.effect(a); break;
+    case CommandId::BgAnim: effects.background.bgAnim(a); break;
+    case CommandId::Manpu: effects.mark.manpu(a); break;
+    case CommandId::SprMv: effects.moves.sprmv(a); break;
+    case CommandId::EfxAnim: effects.animation.efxanim(a); break;
+    default: return stillToCome("effects", command);
   }
-  return stillToCome("effects", command);
+  askAfterCloseRequest();
+  return commandInfo(command.id).result;
 }
 
 // "fadein" T: S16 = T, then the screen shown again with transition 3; "fadeout" T: S16 = T,

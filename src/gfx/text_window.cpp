@@ -132,10 +132,16 @@ void TextWindow::drawCharacterAt(uint32_t code, int x, int y) {
   showGlyphAt(x, y);
 }
 
-// Only the character's own 32x36 rectangle reaches the display.
+// Only the character's own 32x36 rectangle reaches the display. While a background animation
+// runs, every frame gets the character too, and the display takes it from the frame shown.
 void TextWindow::showGlyphAt(int x, int y) {
   glyphs_.drawGlyph(s_.screen, x, y);
-  copyRect(s_.screen, x, y, kGlyphCellWidth, kGlyphCellRows, s_.display, x, y);
+  const Surface* shown = nullptr;
+  if (framesKept()) {
+    frames_->forEachFrame([&](Surface& frame) { glyphs_.drawGlyph(frame, x, y); });
+    shown = frames_->shownFrame();
+  }
+  copyRect(shown ? *shown : s_.screen, x, y, kGlyphCellWidth, kGlyphCellRows, s_.display, x, y);
   showRect(x, y, kGlyphCellWidth, kGlyphCellRows);
 }
 
@@ -161,8 +167,9 @@ void TextWindow::pageBegun(bool wasShown) {
     showAll();
     return;
   }
-  pasteStrip(s_.display);
   pasteStrip(s_.screen);
+  if (framesKept()) frames_->pasteWindows();
+  else pasteStrip(s_.display);
   showRect(originX(), originY(), strip_.width, strip_.height);
   if (config_.npType != 1) return;
   const int px = at(int64_t(originX()) + config_.npOfsX), py = at(int64_t(originY()) + config_.npOfsY);
@@ -188,6 +195,11 @@ void TextWindow::drawNamePlate(std::string_view name) {
   const int px = at(int64_t(originX()) + config_.npOfsX), py = at(int64_t(originY()) + config_.npOfsY);
   copyRect(plateBuffer_, 0, 0, plateBuffer_.width, plateBuffer_.height, s_.screen, px, py);
   copyRect(plateBuffer_, 0, 0, plateBuffer_.width, plateBuffer_.height, s_.display, px, py);
+  // The animation's frames show the speaker too, or the name would go with the next frame.
+  if (framesKept())
+    frames_->forEachFrame([&](Surface& frame) {
+      copyRect(plateBuffer_, 0, 0, plateBuffer_.width, plateBuffer_.height, frame, px, py);
+    });
   showRect(px, py, plateBuffer_.width, plateBuffer_.height);
 }
 
@@ -276,6 +288,7 @@ void TextWindow::toggleWindowPosition(bool toggle) {
 void TextWindow::composeTextWindow() {
   if (!fullScreenText() && stripValid_) {
     copyFrame(stripCopy_, strip_);
+    if (framesKept()) frames_->composeWindows(windowPicture_);
     return;
   }
   if (fullScreenText()) {
@@ -288,6 +301,7 @@ void TextWindow::composeTextWindow() {
   copyFrame(strip_, stripCopy_);
   captureNamePlateBase();
   stripValid_ = true;
+  if (framesKept()) frames_->composeWindows(windowPicture_);
 }
 
 // NP_TYPE 0 plates lie inside the window: their base comes from the strip. NP_TYPE 1 plates may
@@ -310,13 +324,23 @@ void TextWindow::pasteStrip(Surface& onto) {
 
 void TextWindow::restoreTextWindow() {
   if (!shown_) return;
-  if (fullScreenText()) copyFrame(backdrop_, s_.screen);
-  else pasteStrip(s_.screen);
+  if (fullScreenText()) {
+    copyFrame(backdrop_, s_.screen);
+  } else {
+    pasteStrip(s_.screen);
+    if (framesKept()) frames_->pasteWindows();
+  }
   redrawText();
 }
 
+// While a background animation runs, its frames stand for the stage: their window rectangles
+// go back to clean instead.
 void TextWindow::refreshTextWindow() {
-  if (!fullScreenText()) copyFrame(s_.stage, s_.screen);
+  if (removeMark_) removeMark_();
+  if (!fullScreenText()) {
+    if (framesKept()) frames_->pasteCleanWindows();
+    else copyFrame(s_.stage, s_.screen);
+  }
   composeTextWindow();
   restoreTextWindow();
 }
@@ -365,8 +389,9 @@ void TextWindow::showAll() { host_.present(s_.display); }
 
 // ---- The click-wait mark ---------------------------------------------------------------------
 
+// Not while a background animation runs: the next frame would leave the mark's trace.
 void TextWindow::animateClickWait() {
-  if (skipLevel_ != 0) return;
+  if (skipLevel_ != 0 || framesKept()) return;
   eraseClickWait();
   ++clickCounter_;
   const int w = clickScratch_.width, h = clickScratch_.height;

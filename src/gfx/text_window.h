@@ -42,6 +42,28 @@ struct WindowColours {
   int32_t r = 0, g = 0, b = 0, a = 0, a2 = 0;
 };
 
+// The frames of a running background animation, as the text window keeps them: each frame
+// has its own window rectangle without the window (clean) and with it (windowed), so that the
+// page stays up whatever frame the animation shows.
+class WindowFrames {
+ public:
+  virtual ~WindowFrames() = default;
+  // A looping animation runs and keeps its frames.
+  virtual bool framesKept() const = 0;
+  // Every frame's clean rectangle pasted back into its picture.
+  virtual void pasteCleanWindows() = 0;
+  // The window picture (colour rows over coverage rows) drawn over every frame's clean
+  // rectangle into its windowed one.
+  virtual void composeWindows(const Surface& windowPicture) = 0;
+  // Every windowed rectangle pasted into its frame's picture, and in play the shown frame's
+  // window put on the display.
+  virtual void pasteWindows() = 0;
+  // Every frame's picture, to draw the page's characters and name plate on them too.
+  virtual void forEachFrame(const std::function<void(Surface&)>& draw) = 0;
+  // The frame on the display, or nullptr.
+  virtual const Surface* shownFrame() const = 0;
+};
+
 class TextWindow final : public GridTextSink {
  public:
   TextWindow(const GameConfig& config, VariableSpaces& vars, MessageLog& log,
@@ -52,6 +74,10 @@ class TextWindow final : public GridTextSink {
   // The screen refresh with transition n (the scene change); the mode command and the position
   // toggle end with one.
   void setScreenRefresh(std::function<void(int)> refresh) { refreshScreen_ = std::move(refresh); }
+  // The background animation's frames, kept in step with the window while it runs.
+  void setAnimationFrames(WindowFrames* frames) { frames_ = frames; }
+  // What refreshTextWindow does first: the cartoon mark taken off the display.
+  void setMarkRemoval(std::function<void()> removal) { removeMark_ = std::move(removal); }
   // Start-up: "sys_np" (NP_TYPE 1), the window surfaces in the configured sizes, the window
   // pictures (tinted), "sys_clickw".
   void loadPictures(const WindowColours& colours);
@@ -92,6 +118,9 @@ class TextWindow final : public GridTextSink {
   // ---- What tests read -----------------------------------------------------------------------
   int originX() const { return config_.txwOfsX; }
   int originY() const { return vars_.S[79] == 1 ? config_.txwOfsY2 : config_.txwOfsY; }
+  // The strip's size: the window's TXW_SIZE_X x TXW_SIZE_Y, held to the screen.
+  int windowWidth() const { return strip_.width; }
+  int windowHeight() const { return strip_.height; }
   const Surface& strip() const { return strip_; }
   const Surface& windowPicture() const { return windowPicture_; }
   bool clickWaitShown() const { return iconShown_; }
@@ -111,6 +140,7 @@ class TextWindow final : public GridTextSink {
   void pasteStrip(Surface& onto);
   void showRect(int x, int y, int w, int h);
   void showAll();
+  bool framesKept() const { return frames_ && frames_->framesKept(); }
   // The display from `from` to `to`: `step` weight a period of `periodMs` until full.
   void fade(const Surface& from, const Surface& to, int step, uint32_t periodMs);
 
@@ -120,6 +150,8 @@ class TextWindow final : public GridTextSink {
   SceneHost& host_;
   TextWindowFlags flags_;
   std::function<void(int)> refreshScreen_;
+  WindowFrames* frames_ = nullptr;
+  std::function<void()> removeMark_;
 
   Surface windowPicture_;  // "sys_tw": colour rows over coverage rows, tinted
   Surface tintMask_;       // "sys_tw1"
