@@ -46,7 +46,11 @@ endif()
 # The authors' tool.
 file(GLOB tool_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 add_executable(cvdtool ${tool_srcs})
-target_link_libraries(cvdtool PRIVATE corvid_core PkgConfig::PNG)
+# Translation catalogues are read and written with libgettextpo (it has no pkg-config file).
+find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)
+find_path(GETTEXTPO_INCLUDE gettext-po.h REQUIRED)
+target_include_directories(cvdtool PRIVATE ${GETTEXTPO_INCLUDE})
+target_link_libraries(cvdtool PRIVATE corvid_core PkgConfig::PNG ${GETTEXTPO_LIBRARY})
 
 # The bundled demo title, built from demo/ by cvdtool.
 include(cmake/demo.cmake)

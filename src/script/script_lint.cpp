@@ -19,8 +19,9 @@
 namespace corvid {
 
 bool isDefinitionSection(std::string_view upperName) {
-  return (!upperName.empty() && upperName[0] == '_') || upperName == "VIEW_1" ||
-         upperName == "VIEW_2" || upperName == "MAP";
+  for (const char* name : {"VIEW", "VIEW_1", "VIEW_2", "MAP", "EFFECT", "SELTREE", "SYS_FLASHBAK"})
+    if (upperName == name) return true;
+  return !upperName.empty() && upperName[0] == '_';
 }
 
 namespace {

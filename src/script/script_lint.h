@@ -41,8 +41,10 @@ std::vector<LintFinding> lintScript(std::span<const uint8_t> bytes, const Script
                                     const ReferenceCheck* references = nullptr);
 
 // Whether a data-archive entry is a definition section read by the engine's parsers rather
-// than a script the interpreter runs ("_config", "_bgset", "_sprset", the gallery pages
-// "VIEW_1" and "VIEW_2", the click-map section "map"). `upperName` as the directory holds it.
+// than a script the interpreter runs ("_config", "_bgset", "_sprset", the gallery's "view"
+// with its pages "VIEW_1" and "VIEW_2", the click-map section "map", the scripted effects
+// "effect", the selection trees "seltree", the recollection list "sys_flashbak"). `upperName`
+// as the directory holds it. Staff-roll scripts are named by the `roll` and `sroll` lines.
 bool isDefinitionSection(std::string_view upperName);
 
 }  // namespace corvid
