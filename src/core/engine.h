@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/choice_host.h"
+#include "core/clip_host.h"
 #include "core/effects_host.h"
 #include "core/engine_flags.h"
 #include "core/engine_input_services.h"
@@ -35,6 +36,7 @@
 #include "persist/settings_store.h"
 #include "platform/freetype_rasteriser.h"
 #include "platform/platform.h"
+#include "screens/object_control.h"
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/message_log.h"
@@ -123,6 +125,9 @@ class Engine final : public PlatformClient {
   Transitions& transitions() { return transitions_; }
   // effect, bg_anim, manpu, sprmv and efxanim.
   Effects& effects() { return effects_; }
+  // The animation clips of anim and animq, and the objects of obj_.
+  ClipPlayer& clips() { return clips_; }
+  ObjectControl& objects() { return objects_; }
   // The sound slots, effects, music and voices.
   SoundEngine& sound() { return sound_; }
   const SoundEngine& sound() const { return sound_; }
@@ -235,6 +240,9 @@ class Engine final : public PlatformClient {
   EngineTransitionHost transitionHost_{*this};
   Transitions transitions_{TransitionSurfaces{screen_, work_, output_, display_, wipePattern_},
                            vars_.S, random_, pictures_, transitionHost_};
+  EngineClipHost clipHost_{*this};
+  ClipPlayer clips_{screen_, display_, vars_, random_, archives_, clipHost_};
+  ObjectControl objects_{screen_, display_, vars_, random_, pictures_, clipHost_};
 
   // The glyph renderer over the platform's font rasteriser, and its external characters.
   std::unique_ptr<GlyphRasteriser> rasteriser_ = makeFreeTypeRasteriser();

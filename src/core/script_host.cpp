@@ -69,6 +69,9 @@ int ScriptHost::effects(const OwnedCommand& command) {
     case CommandId::Manpu: effects.mark.manpu(a); break;
     case CommandId::SprMv: effects.moves.sprmv(a); break;
     case CommandId::EfxAnim: effects.animation.efxanim(a); break;
+    case CommandId::Anim:
+      engine_.clips().play(a, command.halfSize ? ClipForm::HalfSize : ClipForm::Full);
+      break;
     default: return stillToCome("effects", command);
   }
   askAfterCloseRequest();
@@ -190,6 +193,13 @@ int ScriptHost::screens(const OwnedCommand& command) {
       flags.busyCount = 0;
       return commandInfo(command.id).result;
     }
+    case CommandId::Obj:
+      if (!engine_.objects().command(command.arguments) && trace_)
+        std::fprintf(trace_, "%s:%d: ignored: obj_ sub-command or slot: %s\n",
+                     sjisToUtf8(engine_.interpreter().loadedScriptName()).c_str(),
+                     engine_.interpreter().currentLineIndex() + 1,
+                     sjisToUtf8(command.arguments).c_str());
+      return kContinueStep;
     default: return stillToCome("screens", command);
   }
 }

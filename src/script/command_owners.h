@@ -23,6 +23,7 @@ struct OwnedCommand {
   std::string_view arguments;
   bool fromTag = false;  // the inline tag of the same name ("[gra ...]", "[bg ...]", ...)
   int32_t value = 0;     // select: its expression's value, already evaluated (0 when absent)
+  bool halfSize = false;  // anim: the form "animq", which plays a half-size clip doubled
 };
 
 class CommandOwners {

@@ -115,6 +115,12 @@ int Interpreter::executeCommand(CommandId id, std::string_view text) {
     case CommandId::Roll:
       return openScreen(id, arguments, true, false, true);
 
+    case CommandId::Anim: {
+      OwnedCommand command{id, arguments};
+      command.halfSize = text.size() > 4 && upperAscii(text[4]) == 'Q';
+      return c_.owners.effects(command);
+    }
+
     default:
       return ownedCommand(id, arguments);
   }
