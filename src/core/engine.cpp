@@ -328,7 +328,7 @@ void Engine::appIdle() {
   if (movie_.active() && movie_.frameTick(tickStart, display_)) platform_.present(display_);
   if (flags_.clickGuard > 0) --flags_.clickGuard;
   showCursorShape();  // a click map may have closed since the last tick
-  // The backlog's held-button repeat runs here while it is open.
+  if (flags_.backlogOpen) backlog_.backlogHoldTick();
   if (flags_.backlogOpen || flags_.systemDialogOpen != 0 || flags_.settingsScreenOpen) {
     paceIdleTick(tickStart, kMinIdleTickMs);
     return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/backlog_host.h"
 #include "core/choice_host.h"
 #include "core/clip_host.h"
 #include "core/effects_host.h"
@@ -29,6 +30,7 @@
 #include "gfx/picture_loader.h"
 #include "gfx/scene.h"
 #include "gfx/surface.h"
+#include "gfx/system_text.h"
 #include "gfx/text_window.h"
 #include "gfx/transitions.h"
 #include "persist/global_data.h"
@@ -150,6 +152,12 @@ class Engine final : public PlatformClient {
   // Input routing, the menus and the screen mode.
   InputRouter& input() { return input_; }
   const InputRouter& input() const { return input_; }
+  InputServices& inputServices() { return inputServices_; }
+  // The backlog screen and the page history shown (play mode History).
+  BacklogScreen& backlog() { return backlog_; }
+  const BacklogScreen& backlog() const { return backlog_; }
+  PageHistoryView& pageHistoryView() { return pageHistoryView_; }
+  const PageHistoryView& pageHistoryView() const { return pageHistoryView_; }
   void setChoiceInput(ChoiceInput* choices) { input_.setChoiceInput(choices); }
   // Enters screen mode 0 (window), 1 (full screen) or 2 (borderless) and stores "SMode".
   void setScreenMode(int mode);
@@ -294,6 +302,16 @@ class Engine final : public PlatformClient {
         for (int k = 0; k < 3; ++k)
           writePlayerSetting(TextSetting(int(TextSetting::PlayerName) + k), settings_.playerName[size_t(k)]);
       }}};
+  // The backlog screen, its rows printed by a text output of their own, and the page history.
+  std::unique_ptr<GlyphRasteriser> systemTextRasteriser_ = makeFreeTypeRasteriser();
+  SystemTextOutput systemText_{*systemTextRasteriser_};
+  EngineBacklogHost backlogHost_{*this};
+  BacklogScreen backlog_{BacklogContext{config_, messageLog_, vars_.S, flags_.backlogOpen,
+                                        pictures_, stage_, screen_, display_, systemText_,
+                                        backlogHost_}};
+  PageHistoryView pageHistoryView_{PageHistoryContext{pageHistory_, vars_.S, wait_.waitKind,
+                                                      scene_, textWindow_, glyphs_, screen_,
+                                                      display_, backlogHost_}};
   int32_t cursorShape_ = 0;  // the pointer shape the platform shows (0 the arrow)
   bool closingOurselves_ = false;  // a close the engine asked for, not the player
   // Sound: the mixer the audio device renders, and the slots and music over it.

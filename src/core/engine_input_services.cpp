@@ -16,6 +16,28 @@ void EngineInputServices::replayLastVoice() { engine_.sound().replayLastVoice();
 
 void EngineInputServices::muteAll(bool muted) { engine_.sound().setMuted(muted); }
 
+void EngineInputServices::openBacklog() { engine_.backlog().openBacklog(); }
+
+void EngineInputServices::closeBacklog() { engine_.backlog().closeBacklog(); }
+
+void EngineInputServices::backlogClick(MouseButton button, int x, int y) {
+  engine_.backlog().backlogPress(button == MouseButton::Left, x, y);
+}
+
+void EngineInputServices::backlogHover(int x, int y) { engine_.backlog().backlogHover(x, y); }
+
+void EngineInputServices::backlogRelease() { engine_.backlog().backlogRelease(); }
+
+void EngineInputServices::scrollBacklog(int wheel) { engine_.backlog().backlogWheel(wheel); }
+
+void EngineInputServices::openPageHistory() { engine_.pageHistoryView().openPageHistory(); }
+
+void EngineInputServices::closePageHistory() { engine_.pageHistoryView().closePageHistory(); }
+
+void EngineInputServices::stepPageHistory(bool forward) {
+  engine_.pageHistoryView().stepPageHistory(!forward);
+}
+
 void EngineInputServices::closeWindow() { engine_.closeWindow(); }
 
 void EngineInputServices::setScreenMode(int mode) { engine_.setScreenMode(mode); }

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's side of the input routing's calls. The engine's own (closing, the screen mode,
-// the scene, the speed indicator's size) are carried out here; the calls whose owners are
-// still to come (the sound, the backlog and page history, saving and loading, the settings
-// screen, the quick buttons, the yes/no box, the screens of the play modes) write into the
-// trace that they were not carried out yet, and do nothing.
+// the scene, the speed indicator's size) are carried out here, the backlog's and the page
+// history's go to their screens; the calls whose owners are still to come (saving and loading,
+// the settings screen, the quick buttons, the yes/no box, the screens of the play modes) write
+// into the trace that they were not carried out yet, and do nothing.
 
 #include <optional>
 
@@ -30,17 +30,15 @@ class EngineInputServices final : public InputServices {
     stillToCome("stop the voice and sound effects", "sound");
   }
 
-  void openBacklog() override { stillToCome("open the backlog", "backlog"); }
-  void closeBacklog() override { stillToCome("close the backlog", "backlog"); }
-  void backlogClick(MouseButton, int, int) override { stillToCome("backlog click", "backlog"); }
-  void backlogHover(int, int) override {}  // hover is too frequent to trace
-  void backlogRelease() override { stillToCome("backlog release", "backlog"); }
-  void scrollBacklog(int) override { stillToCome("scroll the backlog", "backlog"); }
-  void openPageHistory() override { stillToCome("open the page history", "page history"); }
-  void closePageHistory() override { stillToCome("close the page history", "page history"); }
-  void stepPageHistory(bool forward) override {
-    stillToCome(forward ? "page history forward" : "page history back", "page history");
-  }
+  void openBacklog() override;
+  void closeBacklog() override;
+  void backlogClick(MouseButton button, int x, int y) override;
+  void backlogHover(int x, int y) override;
+  void backlogRelease() override;
+  void scrollBacklog(int wheel) override;
+  void openPageHistory() override;
+  void closePageHistory() override;
+  void stepPageHistory(bool forward) override;
 
   void openLoadScreen() override { stillToCome("open the load screen", "save screens"); }
   void openSaveScreen() override { stillToCome("open the save screen", "save screens"); }

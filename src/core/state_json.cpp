@@ -189,6 +189,27 @@ void writeDialog(JsonWriter& json, const DialogModel* dialog) {
   json.endObject();
 }
 
+// "backlogView": null while the backlog is closed; its scroll and rows while it is up.
+// "pageHistory": the pages stored and the view's back (meaningful in play mode History).
+void writeBacklogAndHistory(JsonWriter& json, const BacklogScreen& backlog,
+                            const PageHistory& history, const PageHistoryView& view) {
+  json.key("backlogOpen").value(backlog.open());
+  if (!backlog.open()) {
+    json.key("backlogView").null();
+  } else {
+    json.key("backlogView").beginObject();
+    json.key("scroll").value(int64_t(backlog.scroll()));
+    json.key("rows").beginArray();
+    for (const std::string& row : backlog.rows()) json.value(sjisToUtf8(row));
+    json.endArray();
+    json.endObject();
+  }
+  json.key("pageHistory").beginObject();
+  json.key("pageCount").value(int64_t(history.pageCount()));
+  json.key("back").value(int64_t(view.back()));
+  json.endObject();
+}
+
 }  // namespace
 
 std::string Engine::stateJson() {
@@ -229,6 +250,7 @@ std::string Engine::stateJson() {
   json.key("globalDataPath").value(globalData_ ? globalData_->dataDir() : std::string());
   writeMenus(json, input_);
   writeDialog(json, openDialog_);
+  writeBacklogAndHistory(json, backlog_, pageHistory_, pageHistoryView_);
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();

@@ -31,6 +31,9 @@ class GlyphRasteriser {
   // byte of a single-byte character). False when the rasteriser delivers nothing for it (no
   // such character, no font); a blank character gives a black box of 0 x 0.
   virtual bool rasterise(uint32_t code, GlyphBitmap& out) = 0;
+  // How far the pen moves after the character last rasterised, in pixels (a proportional
+  // font's own advance); 0 when the rasteriser does not know.
+  virtual int lastAdvance() const { return 0; }
 };
 
 }  // namespace corvid

@@ -331,6 +331,7 @@ void GlyphRenderer::drawLargeGlyph(Surface& surface, int x, int y) const {
 // own text output is). The point size is the pixel height at 96 dpi.
 int GlyphRenderer::drawPlainText(Surface& surface, std::string_view text, int x, int y,
                                   int pixelHeight, uint32_t colour) {
+  plainTextInTextFace_ = true;
   rasteriser_.setPointSize((pixelHeight * 72 + 48) / 96);
   const int baseline = y + rasteriser_.ascent();
   const uint8_t rgb[3] = {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};

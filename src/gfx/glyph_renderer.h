@@ -145,6 +145,11 @@ class GlyphRenderer final : public TextRuns {
   // after the text.
   int drawPlainText(Surface& surface, std::string_view text, int x, int y, int pixelHeight,
                      uint32_t colour);
+  // Printing plain text sets the screen's text output to the text font's face, and it stays so:
+  // the backlog then prints its rows in that face. Start-up and the recollection screens give
+  // the output its own face back.
+  bool plainTextInTextFace() const { return plainTextInTextFace_; }
+  void resetPlainTextFace() { plainTextInTextFace_ = false; }
 
  private:
   bool rasteriseInto(uint32_t code, uint8_t* cell, int cellWidth, int cellBytes);
@@ -169,6 +174,7 @@ class GlyphRenderer final : public TextRuns {
   PreparedGlyph uncached_;
   std::array<uint8_t, kLargeMaskStride> colourRow_{};  // the text colour, BGR per pixel
   uint32_t textColour_ = 0xFFFFFFFF;                    // none selected yet
+  bool plainTextInTextFace_ = false;
   std::array<uint8_t, kLargeCellBytes> largeScratch_{};
   std::array<uint8_t, kLargeMaskStride * kLargeCellRows> largeMask_{};
   std::array<uint8_t, kLargeMaskStride * kLargeCellRows> largeShadow_{};

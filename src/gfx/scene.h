@@ -159,6 +159,9 @@ class Scene {
   // (0: nothing happens; -1: the default).
   void showScene(int n);
   void loadBackground(std::string_view name);
+  // A past page's background into the background layer; the layer state's name and the
+  // gallery's seen pictures stay as they are.
+  void loadPastBackground(std::string_view name) { load(name, s_.background, true); }
   // After a game is loaded: the pictures the layer state names, loaded again.
   void restoreLayers();
   // The scene rebuilt from the layer state and shown (the end of a skip that drew no pictures).

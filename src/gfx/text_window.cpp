@@ -87,6 +87,7 @@ void TextWindow::tintWindowPicture(const WindowColours& colours) {
   pictures_.loadPicture("sys_tw", windowPicture_);
   pictures_.loadPicture("sys_tw1", tintMask_);
   stripValid_ = false;
+  backdropDarkening_ = colours.a2;  // also for a title without window pictures
   const int h = heightOf(config_.txwSizeY);
   const Surface& pic = windowPicture_;
   // The tint applies where picture and mask both have the rows and columns it needs.
@@ -105,7 +106,6 @@ void TextWindow::tintWindowPicture(const WindowColours& colours) {
     for (int r = 0; r < h; ++r)
       blendBytes(windowPicture_.row(h + r), towards.data(), tintMask_.row(r), pic.stride());
   }
-  backdropDarkening_ = colours.a2;
 }
 
 // ---- The message stream ----------------------------------------------------------------------
@@ -348,32 +348,54 @@ void TextWindow::refreshTextWindow() {
 void TextWindow::redrawText() {
   if (grid_.empty) return;
   glyphs_.selectTextColour(0);
-  if (fullScreenText()) {
-    drawCharacterRows(0, config_.mojiMax2Y, config_.mojiMax2X + 2, config_.tx2OfsX,
-                      config_.tx2OfsY, config_.tx2PitchX, config_.tx2PitchY);
-  } else {
-    drawNamePlate(grid_.rowText(0));
-    drawCharacterRows(1, config_.mojiMaxY - 1, config_.mojiMaxX + 2,
-                      at(int64_t(originX()) + config_.txOfsX), at(int64_t(originY()) + config_.txOfsY), config_.txPitchX,
-                      config_.txPitchY);
-  }
+  drawPage(grid_, -1);
   glyphs_.selectTextColour(cursor_.colourCode);
 }
 
+// The name plate (window mode) and the rows of the page's layout, each character in its own
+// colour code, or all in `fixedCode` when it is 0 or more.
+void TextWindow::drawPage(const TextGrid& grid, int32_t fixedCode) {
+  const bool ownColours = fixedCode < 0;
+  if (!ownColours) glyphs_.selectTextColour(fixedCode);
+  if (fullScreenText()) {
+    drawCharacterRows(grid, ownColours, 0, config_.mojiMax2Y, config_.mojiMax2X + 2,
+                      config_.tx2OfsX, config_.tx2OfsY, config_.tx2PitchX, config_.tx2PitchY);
+    return;
+  }
+  drawNamePlate(grid.rowText(0));
+  if (!ownColours) glyphs_.selectTextColour(fixedCode);  // the plate may have taken another
+  drawCharacterRows(grid, ownColours, 1, config_.mojiMaxY - 1, config_.mojiMaxX + 2,
+                    at(int64_t(originX()) + config_.txOfsX), at(int64_t(originY()) + config_.txOfsY),
+                    config_.txPitchX, config_.txPitchY);
+}
+
+void TextWindow::showPastPage(const TextGrid& page, int32_t colourCode) {
+  stripValid_ = false;
+  composeTextWindow();
+  if (fullScreenText()) {
+    copyFrame(backdrop_, s_.screen);
+  } else {
+    copyFrame(s_.stage, s_.screen);
+    pasteStrip(s_.screen);
+  }
+  drawPage(page, colourCode);
+  glyphs_.selectTextColour(0);
+}
+
 // Rows from `firstRow`, `columns` columns each, clamped to the grid.
-void TextWindow::drawCharacterRows(int firstRow, int rows, int columns, int baseX, int baseY,
-                                   int pitchX, int pitchY) {
+void TextWindow::drawCharacterRows(const TextGrid& grid, bool ownColours, int firstRow, int rows,
+                                   int columns, int baseX, int baseY, int pitchX, int pitchY) {
   int32_t previous = 0;
   const int lastRow = std::min(firstRow + rows, kRows);
   columns = std::clamp(columns, 0, kColumns);
   for (int r = firstRow; r < lastRow; ++r) {
-    const auto& row = grid_.characters[size_t(r)];
+    const auto& row = grid.characters[size_t(r)];
     for (int c = 0; c < columns; ++c) {
       const unsigned char b = static_cast<unsigned char>(row[size_t(c)]);
       if (b == 0) continue;
       const char pair[2] = {char(b), runTakesSecondByte(b) && c + 1 < kColumns ? row[size_t(c) + 1] : '\0'};
-      const int32_t colour = grid_.colours[size_t(r)][size_t(c)];
-      if (colour != previous) glyphs_.selectTextColour(colour);
+      const int32_t colour = grid.colours[size_t(r)][size_t(c)];
+      if (ownColours && colour != previous) glyphs_.selectTextColour(colour);
       previous = colour;
       const int x = at(int64_t(c) * pitchX + baseX), y = at(int64_t(r) * pitchY + baseY);
       glyphs_.rasteriseGlyph(glyphCode(pair));

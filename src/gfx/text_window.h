@@ -105,6 +105,11 @@ class TextWindow final : public GridTextSink {
   void refreshTextWindow();
   // The page's characters (and the name plate) drawn again from the grid.
   void redrawText();
+  // A past page of the page history over the stage as it is: the window strip composed anew and
+  // pasted (or, by S160, the darkened backdrop), then the page's characters all in colour code
+  // `colourCode` (with the name plate from row 0 in window mode); colour code 0 selected after.
+  // The page's own grid and the cursor are not touched.
+  void showPastPage(const TextGrid& page, int32_t colourCode);
   // toggle: S79 0 <-> 1, the window moved and the screen refreshed; without, nothing to do (the
   // origin follows S79).
   void toggleWindowPosition(bool toggle);
@@ -134,8 +139,11 @@ class TextWindow final : public GridTextSink {
  private:
   void drawCharacterAt(uint32_t code, int x, int y);
   void showGlyphAt(int x, int y);
-  void drawCharacterRows(int firstRow, int rows, int columns, int baseX, int baseY, int pitchX,
-                         int pitchY);
+  void drawPage(const TextGrid& grid, int32_t fixedCode);
+  // Rows of `grid` from `firstRow`; each character in its own colour code, or all in the colour
+  // selected before when `ownColours` is false.
+  void drawCharacterRows(const TextGrid& grid, bool ownColours, int firstRow, int rows,
+                         int columns, int baseX, int baseY, int pitchX, int pitchY);
   void captureNamePlateBase();
   void pasteStrip(Surface& onto);
   void showRect(int x, int y, int w, int h);

@@ -72,6 +72,7 @@ class FreeTypeRasteriser final : public GlyphRasteriser {
   }
 
   int ascent() const override { return ascent_; }
+  int lastAdvance() const override { return advance_; }
 
   bool rasterise(uint32_t code, GlyphBitmap& out) override {
     char32_t unicode = 0;
@@ -87,6 +88,7 @@ class FreeTypeRasteriser final : public GlyphRasteriser {
     out.height = int(bitmap.rows);
     out.originX = slot->bitmap_left;
     out.originY = slot->bitmap_top;
+    advance_ = int((slot->advance.x + 32) >> 6);
     out.coverage.resize(size_t(out.width) * size_t(out.height));
     for (int r = 0; r < out.height; ++r) {
       const unsigned char* src = bitmap.buffer + r * bitmap.pitch;
@@ -114,6 +116,7 @@ class FreeTypeRasteriser final : public GlyphRasteriser {
   int points_ = 0;  // the size asked for
   int pixels_ = 0;  // its em in pixels; 0: no size set
   int ascent_ = 0;
+  int advance_ = 0;  // the pen advance of the last character rasterised, pixels
 };
 
 }  // namespace

@@ -90,12 +90,12 @@ TEST(Input, WheelDownEndsTheWaitAndWheelUpOpensHistoryOrBacklog) {
     run.runUntil(800);
     EXPECT_EQ(run.pages(), 2);
     run.runUntil(1000);
-    EXPECT_NE(run.trace().find("input open the page history: not carried out yet"), std::string::npos)
-        << run.trace();
+    EXPECT_EQ(run.engine.playMode(), PlayMode::History);
   }
   InputRun run(dir, "900 wheel 1\n", "WHEEL_MODE=1\n");
   run.runUntil(1000);
-  EXPECT_NE(run.trace().find("input open the backlog"), std::string::npos);
+  EXPECT_TRUE(run.engine.backlog().open());
+  EXPECT_EQ(run.S(65), 1) << "the backlog's quick button is shown released once it is open";
   EXPECT_EQ(run.pages(), 1);
   EXPECT_EQ(run.engine.wait().waitKind, 1);
 }
@@ -156,13 +156,12 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
     int32_t s0;
   };
   const Case cases[] = {
-      {"BackSpace", "open the backlog", 0}, {"l", "open the load screen", 1},
+      {"l", "open the load screen", 1},
       {"L", "open the load screen", 0},     {"l", "", 2},
       {"s", "open the save screen", 0},     {"s", "", 1},
       {"q", "quick save", 0},               {"q", "", 1},
       {"c", "open the settings screen", 3}, {"v", "", 3},  // the voice replays: nothing to come
-      {"Left", "open the page history", 3},
-  };
+  };  // BackSpace and Left (the backlog, the page history): backlog_run_test.cpp
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << " S0=" << c.s0);
     InputRun run(dir, std::string("400 key ") + c.key + "\n");
