@@ -17,3 +17,8 @@ if(TARGET bench_sound_bench)
   target_include_directories(bench_sound_bench PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench_sound_bench PRIVATE PkgConfig::VORBISENC)
 endif()
+# The lint benchmark times the cvdtool program itself on titles it generates.
+if(TARGET bench_lint_bench)
+  target_compile_definitions(bench_lint_bench PRIVATE CORVID_BIN_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(bench_lint_bench cvdtool)
+endif()

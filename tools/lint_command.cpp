@@ -1,5 +1,6 @@
 // cvdtool lint TITLE_DIR: checks every script of the title's data archives without playing
-// it, and the pictures that its scripts, "_bgset" and "_sprset" name. One line per finding on
+// it (message pages that overflow the text window and choice texts wider than their bar
+// among them), and the pictures that its scripts, "_bgset" and "_sprset" name. One line per finding on
 // stdout, "SCRIPT:LINE: message" (the script or section as the archive's directory names it,
 // lines counted from 1); exit 1 when anything was found, 0 when clean. Other definition
 // sections ("_config", "VIEW_1", "map", ...) are not scripts and are left alone. Pictures are
@@ -59,13 +60,19 @@ class PictureCheck final : public ReferenceCheck {
   const Archives& archives_;
 };
 
-// "TACHI_TYPE" decides whether standing pictures have "M" masks; a configuration that stops
-// early still gives what was read before the bad line, as at start-up.
-int32_t tachiType(const Archives& archives) {
+// The title's configuration; one that stops early still gives what was read before the bad
+// line, as at start-up.
+GameConfig titleConfig(const Archives& archives) {
   GameConfig config;
   EntryRead section = archives.readDataEntry("_config", kDefinitionSectionMaxBytes);
   if (section.ok()) parseGameConfig(section.bytes, config, nullptr);
-  return config.tachiType;
+  return config;
+}
+
+int32_t pictureWidth(const Archives& archives, const char* name) {
+  PictureLoader loader(archives);
+  Surface picture;
+  return loader.loadPicture(name, picture).ok() ? picture.width : 0;
 }
 
 // Prints the findings of one definition section; true when there were any.
@@ -95,8 +102,12 @@ int runLint(const std::vector<std::string>& args) {
   const std::vector<std::string> media = archives.openMediaArchives(dir, {}, "", false);
   problems.insert(problems.end(), media.begin(), media.end());
   for (const std::string& p : problems) toolError(p);
+  const GameConfig config = titleConfig(archives);
   const PictureReferences pictures(archives, readBackgroundSets(archives).lines,
-                                   readSpriteSets(archives), tachiType(archives));
+                                   readSpriteSets(archives), config.tachiType);
+  // A title without the wide bars draws its choices on the normal ones, as play does.
+  const int32_t bar = pictureWidth(archives, "sys_sw"), wideBar = pictureWidth(archives, "sys_sww");
+  const TextFit fit{&config, bar, wideBar > 0 ? wideBar : bar};
   const PictureCheck pictureCheck(pictures, archives);
   const ArchiveScriptSource source(archives);
   bool found = !problems.empty();
@@ -108,7 +119,7 @@ int runLint(const std::vector<std::string>& args) {
       found = true;
       continue;
     }
-    for (const LintFinding& f : lintScript(entry.bytes, source, &pictureCheck)) {
+    for (const LintFinding& f : lintScript(entry.bytes, source, &pictureCheck, &fit)) {
       std::printf("%s:%d: %s\n", shown.c_str(), f.line, f.message.c_str());
       found = true;
     }

@@ -22,10 +22,15 @@ void negateArchiveBytes(std::span<uint8_t> bytes) {
 }
 
 int findEntry(const Archive& archive, std::string_view name) {
-  std::string wanted = upperSjisName(name);
-  for (size_t i = 0; i < archive.entries.size(); ++i)
-    if (archive.entries[i].name == wanted) return int(i);
-  return -1;
+  const std::string wanted = upperSjisName(name);
+  if (archive.byName.size() != archive.entries.size()) {
+    for (size_t i = 0; i < archive.entries.size(); ++i)
+      if (upperSjisName(archive.entries[i].name) == wanted) return int(i);
+    return -1;
+  }
+  const auto it = std::lower_bound(archive.byName.begin(), archive.byName.end(), wanted,
+                                   [](const auto& entry, const std::string& n) { return entry.first < n; });
+  return it != archive.byName.end() && it->first == wanted ? int(it->second) : -1;
 }
 
 // --- Reading a directory ----------------------------------------------------------------------
@@ -141,6 +146,10 @@ std::optional<Archive> readArchive(const std::string& path, ArchiveLayout layout
   archive.layout = layout;
   archive.nameWidth = dir.nameWidth;
   archive.entries = std::move(dir.entries);
+  archive.byName.reserve(archive.entries.size());
+  for (size_t i = 0; i < archive.entries.size(); ++i)
+    archive.byName.emplace_back(upperSjisName(archive.entries[i].name), int32_t(i));
+  std::sort(archive.byName.begin(), archive.byName.end());
   return archive;
 }
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvid {
@@ -53,6 +54,10 @@ struct Archive {
   ArchiveLayout layout = ArchiveLayout::Media;
   int32_t nameWidth = 0;              // bytes of a directory record's name field
   std::vector<ArchiveEntry> entries;  // directory order; the same name may occur twice
+  // The entries' upper-cased names with their indices, sorted by name and then by index, for
+  // findEntry's binary search (a title may hold tens of thousands of scripts). readArchive
+  // makes it; an archive whose entries were filled in otherwise is searched in order.
+  std::vector<std::pair<std::string, int32_t>> byName;
   bool present() const { return !path.empty(); }
 };
 

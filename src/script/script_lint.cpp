@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 
+#include "data/game_config.h"
 #include "data/sjis.h"
 #include "script/choice_blocks.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/interpreter.h"
 #include "script/message_stream.h"
+#include "script/page_fit.h"
 
 namespace corvid {
 
@@ -43,8 +45,11 @@ struct FirstProblem final : VariableObserver {
 
 class Linter {
  public:
-  Linter(const ScriptSource& scripts, const ReferenceCheck* references)
-      : scripts_(scripts), references_(references) {}
+  Linter(const ScriptSource& scripts, const ReferenceCheck* references, const TextFit* fit)
+      : scripts_(scripts), references_(references), fit_(fit) {
+    if (fit && fit->config)
+      pageFit_.emplace(*fit->config, [this](std::string message) { add(std::move(message)); });
+  }
 
   std::vector<LintFinding> run(std::span<const uint8_t> bytes) {
     if (bytes.size() > size_t(kScriptImageBytes)) {
@@ -60,6 +65,7 @@ class Linter {
       ++line_;
       if (line.size() >= kLineBufferBytes) add("line longer than 2047 bytes: the engine cuts it");
       lintLine(line, next);
+      if (pageFit_) pageFit_->line(line);
       pos = next;
     }
     if (!bytes.empty() && bytes.back() != 0) add("last line without its NUL");
@@ -110,6 +116,7 @@ class Linter {
         if (commandHasExpression(*id, text)) expression(arguments);
         closing(next, "select without the closing \"}\" of its choice blocks");
         choiceBlocks(next, ChoiceBlockKind::Select);
+        choiceWidths();
         return;
       case CommandId::ClickMap:
         closing(next, "clickmap without the closing \"}\" of its choice blocks");
@@ -291,7 +298,25 @@ class Linter {
 
   const ScriptSource& scripts_;
   const ReferenceCheck* references_;
+  const TextFit* fit_;
+  std::optional<PageFit> pageFit_;
   ScriptImage image_;
+  // The `select` texts just read against the bar the engine would draw them on.
+  void choiceWidths() {
+    if (!fit_ || !fit_->config || fit_->barWidth <= 0) return;
+    size_t longest = 0;
+    for (int32_t k = 0; k < blocks_.count; ++k) longest = std::max(longest, blocks_.blocks[size_t(k)].text.view().size());
+    const bool wide = int64_t(longest) >= 2 * int64_t(fit_->config->selectExpand);
+    const int64_t bar = wide ? fit_->wideBarWidth : fit_->barWidth;
+    for (int32_t k = 0; k < blocks_.count; ++k) {
+      const std::string_view text = blocks_.blocks[size_t(k)].text.view();
+      const int64_t width = int64_t(text.size()) * fit_->config->txPitchX;
+      if (width > bar)
+        add("choice text " + quoted(text) + " is " + std::to_string(width) +
+            " pixels wide, wider than its bar of " + std::to_string(bar) + " pixels");
+    }
+  }
+
   int32_t line_ = 0;
   std::vector<LintFinding> findings_;
   std::map<std::string, std::unique_ptr<ScriptImage>> others_;
@@ -303,8 +328,8 @@ class Linter {
 }  // namespace
 
 std::vector<LintFinding> lintScript(std::span<const uint8_t> bytes, const ScriptSource& scripts,
-                                    const ReferenceCheck* references) {
-  return Linter(scripts, references).run(bytes);
+                                    const ReferenceCheck* references, const TextFit* fit) {
+  return Linter(scripts, references, fit).run(bytes);
 }
 
 }  // namespace corvid

@@ -19,6 +19,8 @@
 
 namespace corvid {
 
+struct GameConfig;
+
 struct LintFinding {
   int32_t line = 0;     // 1-based
   std::string message;  // UTF-8
@@ -35,10 +37,22 @@ class ReferenceCheck {
   virtual std::vector<std::string> check(CommandId id, std::string_view arguments) const = 0;
 };
 
+// What the checks of text against the title's layout need: message pages that overflow the
+// text window (page_fit.h) and `select` texts wider than the bar they are drawn on (a text
+// is its length in bytes times TX_PITCH_X wide; the bar is "sys_sww" when the longest text
+// has at least 2 x SELECT_EXPAND bytes, else "sys_sw").
+struct TextFit {
+  const GameConfig* config = nullptr;
+  int32_t barWidth = 0;      // "sys_sw"; 0 when the title has none (nothing is checked)
+  int32_t wideBarWidth = 0;  // "sys_sww", or "sys_sw" for a title without it
+};
+
 // The findings of one script, given its stored bytes (un-negated), in line order. `scripts`
-// answers for the scripts that `chain` and `call` name; `references`, when given, for the rest.
+// answers for the scripts that `chain` and `call` name; `references`, when given, for the rest;
+// `fit`, when given, checks the text against the layout.
 std::vector<LintFinding> lintScript(std::span<const uint8_t> bytes, const ScriptSource& scripts,
-                                    const ReferenceCheck* references = nullptr);
+                                    const ReferenceCheck* references = nullptr,
+                                    const TextFit* fit = nullptr);
 
 // Whether a data-archive entry is a definition section read by the engine's parsers rather
 // than a script the interpreter runs ("_config", "_bgset", "_sprset", the gallery's "view"

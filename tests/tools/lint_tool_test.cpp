@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/title_fixture.h"
+#include "data/picture_encoder.h"
 
 namespace corvid::testing {
 namespace {
@@ -149,6 +150,57 @@ TEST(LintTool, SideBySideStandingPicturesNeedNoMask) {
   const LintResult r = runLint(title.write());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.lines, std::vector<std::string>{});
+}
+
+
+namespace fit {
+
+std::vector<uint8_t> pictureOfWidth(int width) {
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(encodePicture(Surface(width, 8), out));
+  return out;
+}
+
+std::string letters(int n) { return std::string(size_t(n), 'a'); }
+
+}  // namespace fit
+
+// A layout of 10 columns with rows 1 to 3 in window mode (a window row starts 2 columns in, as
+// letters do not open a row, so it holds 8 letters) and rows 0 to 2 in full-screen text mode;
+// bars of 100 and 150 pixels, 10 pixels a byte, the wide bar from 12 bytes on.
+TEST(LintTool, ReportsPagesPastTheWindowAndChoicesWiderThanTheirBar) {
+  using fit::letters;
+  TitleFixture title;
+  title.script("_config", {"TITLE:Fit", "MOJI_MAX_X:10", "MOJI_MAX_Y:4", "MOJI_MAX2_X:10",
+                           "MOJI_MAX2_Y:3", "TX_PITCH_X:10", "SELECT_EXPAND:6"})
+      .entry("qd_gra.cvd", "sys_sw", fit::pictureOfWidth(100))
+      .entry("qd_gra.cvd", "sys_sww", fit::pictureOfWidth(150))
+      .script("main", {
+          letters(24) + "\\",                   // 1: three full rows
+          letters(25) + "\\",                   // 2: a letter on the fourth
+          ">name", "ab", "cd", "ef", "gh\\",    // 3-7: rows 1 to 4, the fourth on line 7
+          "*mode 1",                            // 8
+          letters(30) + "\\",                   // 9: rows 0 to 2, no indent
+          letters(31) + "\\",                   // 10: a letter on row 3
+          "*mode 0",                            // 11
+          "*select", "{" + letters(10), "}",    // 12: 100 pixels on the bar of 100
+          "*select", "{" + letters(11), "}",    // 15: 110 on 100
+          "*select", "{" + letters(15), "{b", "}",  // 18: the wide bar: 150 on 150
+          "*select", "{" + letters(16), "}",    // 22: 160 on 150
+      });
+  const LintResult r = runLint(title.write());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{
+                "MAIN:2: message text overflows the text window: row 4, past the MOJI_MAX_Y of 4 rows",
+                "MAIN:7: message text overflows the text window: row 4, past the MOJI_MAX_Y of 4 rows",
+                "MAIN:10: message text overflows the text window in full-screen text mode: row 3, "
+                "past the MOJI_MAX2_Y of 3 rows",
+                "MAIN:15: choice text \"aaaaaaaaaaa\" is 110 pixels wide, wider than its bar of 100 "
+                "pixels",
+                "MAIN:22: choice text \"aaaaaaaaaaaaaaaa\" is 160 pixels wide, wider than its bar of "
+                "150 pixels",
+            }));
 }
 
 }  // namespace
