@@ -324,6 +324,35 @@ def wipe_pattern():
     write_png(os.path.join(HERE, "Gwipe.png"), 800, 600, rows)
 
 
+def selection_tree():
+    """The selection tree's pictures: the panel under the columns ("tree_base", at (0, 304)),
+    the plate of tree 0 ("treelv1", at (34, 248)), and the item bars, normal and lit: column 1
+    ("tree1a", "tree1b", 280x46), the first row of column 2 ("tree2a", "tree2b", 330x46, with a
+    notch where the line from column 1 comes in) and its other rows ("tree3a", "tree3b")."""
+    panel = rounded_box(760, 280, 18)
+    stacked(os.path.join(HERE, "tree_base.png"), 800, 280,
+            lambda x, y: mix((25, 45, 35), (10, 25, 20), y / 280),
+            lambda x, y: panel(x - 20, y) * 0.8 if 20 <= x < 780 else 0.0)
+    plate = rounded_box(240, 48, 16)
+    leaf = ellipse(32, 24, 16, 9)
+    stacked(os.path.join(HERE, "treelv1.png"), 240, 48,
+            lambda x, y: (120, 190, 110) if leaf(x + 0.5, y + 0.5) else mix((70, 110, 70), (40, 70, 45), y / 48),
+            plate)
+    looks = {"a": ((40, 70, 55), (120, 160, 130), 0.85), "b": ((200, 150, 70), (255, 230, 160), 0.95)}
+    for column, width in (("1", 280), ("2", 330), ("3", 330)):
+        bar = rounded_box(width - 8, 40, 12)
+        notch = trapezoid(14, 32, 0, 9, 4) if column == "2" else (lambda x, y: False)
+        for look, (fill, edge, alpha) in looks.items():
+            def colour(x, y, fill=fill, edge=edge):
+                inner = bar(x - 5, y - 4) if 5 <= x < width - 3 else 0.0
+                return mix(edge, mix(fill, (255, 255, 255), 0.2 * (1 - y / 46)), inner)
+
+            def coverage(x, y, alpha=alpha):
+                inside = bar(x - 4, y - 3) if 4 <= x < width - 4 else 0.0
+                return max(inside * alpha, 1.0 if notch(x + 0.5, y + 0.5) else 0.0)
+            stacked(os.path.join(HERE, "tree%s%s.png" % (column, look)), width, 46, colour, coverage)
+
+
 if __name__ == "__main__":
     os.makedirs(HERE, exist_ok=True)
     garden()
@@ -336,3 +365,4 @@ if __name__ == "__main__":
     text_window()
     night_sky()
     wipe_pattern()
+    selection_tree()

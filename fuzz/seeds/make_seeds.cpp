@@ -352,6 +352,16 @@ void definitionSeeds(SeedFolder& seeds) {
   withSelector(2, lines({":ONE", "Bsakura,1,2", "Byuto", ":TWO", "x"}));
 }
 
+// The selection trees: a script of two trees with depths, labels and targets, the limits' lines
+// ("END" in another case, ten leading spaces, a label cut by ":"), and one tree alone.
+void selectionTreeSeeds(SeedFolder& seeds) {
+  seeds.add(lines({"Top A,0,", "  Scene A,0,SCR01:LB2", "  Scene B,0,SCR02", "Top B,0,SCR03",
+                  "Top C,0,", "; a comment", "", "Top D,0,MISSING", "End", "One,1,S",
+                  "          Deep:x,2,T:L:M", "END", "ALLEND", "after,0,X"}));
+  seeds.add(lines({"A,0,S", "B,0,S", "C,0,S", "D,0,S", "E,0,S", "F,0,S", " a,0,S", " b,0,S",
+                  " c,0,S", " d,0,S", " e,0,S", " f,0,S"}));
+}
+
 // ---- Sounds -------------------------------------------------------------------------------------
 
 // A tone with a silent stretch and a ramp, so that the packed encoder writes runs as well as
@@ -424,6 +434,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"global_data", globalDataSeeds},
       {"definitions", definitionSeeds},
       {"choice", choiceSeeds},
+      {"seltree", selectionTreeSeeds},
       {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},
       {"ogg", oggSeeds},                     {"wav", wavSeeds},
       {"input_script", inputScriptSeeds},    {"picture_arguments", pictureArgumentSeeds},

@@ -32,6 +32,8 @@ int32_t EngineChoiceHost::textCursorRow() const { return engine_.textWindow().ro
 
 void EngineChoiceHost::sleep(uint32_t ms) { engine_.platform().sleep(ms); }
 
+void EngineChoiceHost::decideSelectionTree() { engine_.selectionTree().treeDecide(); }
+
 void EngineChoiceHost::problem(std::string_view what, std::string_view text) {
   engine_.traceScriptProblem(what, text);
 }

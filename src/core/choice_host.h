@@ -21,6 +21,7 @@ class EngineChoiceHost final : public ChoiceHost {
   void mousePosition(int32_t& x, int32_t& y) const override;
   int32_t textCursorRow() const override;
   void sleep(uint32_t ms) override;
+  void decideSelectionTree() override;
   void problem(std::string_view what, std::string_view text) override;
 
  private:

@@ -113,7 +113,7 @@ void Engine::startUp() {
   for (int i = 0; i < 3; ++i) vars_.setString(i, settings_.playerName[size_t(i)]);
   vars_.S[31] = 0;
   flags_.startMainPending = true;
-  readPictureSets();
+  readDefinitionSections();
 }
 
 // Every surface the scene and the screens draw on, made once; later pictures of another size

@@ -20,6 +20,7 @@
 #include "core/play_mode.h"
 #include "core/scene_host.h"
 #include "core/script_host.h"
+#include "core/selection_tree_host.h"
 #include "core/transition_host.h"
 #include "data/archive.h"
 #include "data/game_config.h"
@@ -147,6 +148,10 @@ class Engine final : public PlatformClient {
   Choices& choices() { return choices_; }
   ChoiceInput& choiceInput() { return choices_; }
   const ChoiceDisplay& choiceDisplay() const { return choiceDisplay_; }
+  // The selection tree of "seltree" (choiceActive 6).
+  SelectionTree& selectionTree() { return selectionTree_; }
+  const SelectionTree& selectionTree() const { return selectionTree_; }
+  ScriptHost& scriptHost() { return scriptHost_; }
   PictureLoader& pictures() { return pictures_; }
 
   // Input routing, the menus and the screen mode.
@@ -183,6 +188,7 @@ class Engine final : public PlatformClient {
   void startUp();
   void makeSurfaces();
   void readPictureSets();
+  void readDefinitionSections();
   bool readConfiguration();
   void setStartValues();
   void startMainScript();
@@ -286,6 +292,11 @@ class Engine final : public PlatformClient {
   EngineChoiceHost choiceHost_{*this};
   Choices choices_{ChoiceContext{interpreter_, vars_, random_, wait_, config_, textWindow_,
                                  choiceRecord_, choiceDisplay_, choiceHost_}};
+  // The selection tree, drawn over the stage and screen surfaces.
+  EngineSelectionTreeHost selectionTreeHost_{*this};
+  SelectionTree selectionTree_{SelectionTreeContext{
+      SelectionTreeSurfaces{stage_, screen_, work_, display_}, pictures_, glyphs_,
+      wait_.choiceActive, selectionTreeHost_}};
   // Input: the routing with the menus, the engine's side of its calls, and the recording.
   EngineInputServices inputServices_{*this};
   InputRouter input_{InputContext{platform_, flags_, wait_, vars_, playMode_, config_, settings_,

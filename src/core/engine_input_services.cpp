@@ -73,6 +73,10 @@ void EngineInputServices::screenClick(PlayMode mode, MouseButton, int, int) {
   stillToCome(what.c_str(), "play-mode screens");
 }
 
+void EngineInputServices::selectionTreeHover(int x, int y) {
+  engine_.selectionTree().treeHover(x, y);
+}
+
 void EngineInputServices::screenRelease(PlayMode mode) {
   const std::string what = std::string(playModeName(mode)) + " release";
   stillToCome(what.c_str(), "play-mode screens");

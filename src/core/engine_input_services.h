@@ -67,7 +67,7 @@ class EngineInputServices final : public InputServices {
   void screenHover(PlayMode, int, int) override {}
   void screenClick(PlayMode mode, MouseButton, int, int) override;
   void screenRelease(PlayMode mode) override;
-  void selectionTreeHover(int, int) override {}
+  void selectionTreeHover(int x, int y) override;
   void nextRecollectionScene() override { stillToCome("next recollection scene", "recollection"); }
   void leaveReplay() override { stillToCome("leave the replay", "gallery and recollection"); }
 

@@ -240,6 +240,7 @@ void InputRouter::playMouseDown(MouseButton button, int x, int y) {
 void InputRouter::pointAtChoice(int x, int y) {
   const int32_t kind = c_.wait.choiceActive;
   if (choices_ && (kind == 1 || kind == 2 || kind == 4)) choices_->hoverChoice(x, y);
+  if (kind == 6) c_.services.selectionTreeHover(x, y);
 }
 
 void InputRouter::pbMouseUp(MouseButton button, int x, int y) {

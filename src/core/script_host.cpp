@@ -200,6 +200,9 @@ int ScriptHost::screens(const OwnedCommand& command) {
                      engine_.interpreter().currentLineIndex() + 1,
                      sjisToUtf8(command.arguments).c_str());
       return kContinueStep;
+    case CommandId::SelTree:
+      engine_.selectionTree().openSelectionTree(readArgumentNumber(command.arguments));
+      return commandInfo(command.id).result;
     default: return stillToCome("screens", command);
   }
 }

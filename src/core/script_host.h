@@ -39,7 +39,8 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   // select, clickmap and switch go to the choices.
   int choices(const OwnedCommand& command) override;
   void advanceChoice() override;
-  // setname shows the name entry, obj_ goes to the objects; the other screens come later.
+  // setname shows the name entry, obj_ goes to the objects, seltree opens the selection tree;
+  // the other screens come later.
   int screens(const OwnedCommand& command) override;
 
   // ---- InterpreterHost --------------------------------------------------------------------
@@ -68,9 +69,11 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   void traceError(std::string_view script, int32_t lineNumber, std::string_view what,
                   std::string_view text) override;
 
+  // A close asked for while a blocking loop ran was only recorded; it gets its question now.
+  void askAfterCloseRequest();
+
  private:
   int stillToCome(const char* owner, const OwnedCommand& command);
-  void askAfterCloseRequest();
 
   Engine& engine_;
   std::FILE* trace_ = nullptr;

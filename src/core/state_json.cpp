@@ -80,6 +80,28 @@ void writeChoice(JsonWriter& json, int32_t kind, const ChoiceState& c) {
   json.endObject();
 }
 
+// "selectionTree": null unless a tree is shown; the labels of both columns in row order, the
+// item under the pointer and its target as written.
+void writeSelectionTree(JsonWriter& json, const SelectionTree& tree) {
+  json.key("selectionTree");
+  if (!tree.shown()) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("tree").value(int64_t(tree.treeNumber()));
+  for (int c = 1; c <= 2; ++c) {
+    const TreeColumn& column = tree.column(c);
+    json.key(c == 1 ? "column1" : "column2").beginArray();
+    for (int32_t r = 0; r < column.count; ++r)
+      json.value(sjisToUtf8(tree.line(column.lines[size_t(r)]).label));
+    json.endArray();
+  }
+  json.key("item").value(int64_t(tree.item()));
+  json.key("target").value(sjisToUtf8(tree.target()));
+  json.endObject();
+}
+
 // "textGrid": per row, [column, character, colourCode] for every character starting in it.
 void writeTextGrid(JsonWriter& json, const TextGrid& grid) {
   json.key("textGrid").beginArray();
@@ -221,7 +243,10 @@ std::string Engine::stateJson() {
   json.key("waitKind").value(int64_t(wait_.waitKind));
   json.key("choiceActive").value(int64_t(wait_.choiceActive));
   json.key("skipLevel").value(int64_t(flags_.skipLevel));
-  writeChoice(json, wait_.choiceActive, choices_.state());
+  // The selection tree keeps its own state; the choices' is that of the last select or map.
+  writeChoice(json, wait_.choiceActive,
+              wait_.choiceActive == 6 ? ChoiceState{} : choices_.state());
+  writeSelectionTree(json, selectionTree_);
   json.key("busyCount").value(int64_t(flags_.busyCount));
   json.key("effectRunning").value(flags_.effectRunning);
   json.key("effectRequest").value(int64_t(flags_.effectRequest));

@@ -67,6 +67,8 @@ class ChoiceHost {
   virtual void sleep(uint32_t ms) = 0;
   // The mouse-cursor shape over the click map (0 the default, else c + 29 of a colour region).
   virtual void setCursorShape(int32_t shape) {}
+  // A decision while the selection tree is the open choice (choiceActive 6).
+  virtual void decideSelectionTree() {}
   // A malformed construct that was handled silently (for the trace of title authors).
   virtual void problem(std::string_view what, std::string_view text) {}
 };

@@ -371,14 +371,19 @@ bool Choices::keyboardPointFor(int index, int& x, int& y) const {
 void Choices::decideChoice(bool) {
   const int32_t open = kind();
   const int32_t h = s_.highlighted;
-  // The selection tree decides by itself; it is not opened here.
+  if (open == 6) {
+    // The selection tree decides by itself, also where nothing is under the mouse. A recording
+    // recollection does not record it: a replay gives back only the choices of select.
+    playDecisionSound();
+    c_.host.decideSelectionTree();
+    return;
+  }
   if (open != 1 && open != 2 && open != 4) return;
   if (h < 1 || h > s_.count) return;
   if (!s_.hasTarget[size_t(h - 1)] || !s_.enabled[size_t(h - 1)]) return;
 
   auto& S = c_.vars.S;
-  const std::string& sound = c_.vars.strings[7].empty() ? std::string("SSE01") : c_.vars.strings[8];
-  c_.host.playVoiceOrSound(sound);
+  playDecisionSound();
   if (S[161] == 1 && c_.record.store(S[162], h)) ++S[162];
   s_.timedChoice = 0;
   s_.timedTicks = 0;
@@ -387,6 +392,12 @@ void Choices::decideChoice(bool) {
     case 2: decideTextLine(); return;
     default: decideClickMap(); return;
   }
+}
+
+// The sound named in $8 when $7 is not empty, else "SSE01".
+void Choices::playDecisionSound() {
+  const std::string& sound = c_.vars.strings[7].empty() ? std::string("SSE01") : c_.vars.strings[8];
+  c_.host.playVoiceOrSound(sound);
 }
 
 void Choices::decideWindowBar() {

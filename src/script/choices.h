@@ -112,6 +112,7 @@ class Choices final : public ChoiceInput {
   void hoverClickMap(int x, int y);
   int32_t clickMapCandidate(int x, int y);
   ChoiceRect windowBarRect(int32_t index) const;
+  void playDecisionSound();
   void decideWindowBar();
   void decideTextLine();
   void decideClickMap();

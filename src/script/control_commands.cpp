@@ -238,24 +238,27 @@ int Interpreter::commandCall(std::string_view arguments) {
     return kEndStep;
   }
   const ScriptArgument argument = splitScriptArgument(arguments, kCallExamined);
-  const size_t level = size_t(s_.calls.depth);
-  s_.calls.returnPositions[level] = images_.main.position;
-  s_.calls.names[level] = s_.currentScriptName;
-
   std::string_view name = argument.name;
   if (!name.empty() && name[0] == '$') {
     // "$d": the script named by string slot d (anything but a digit means slot 0).
     const char d = name.size() > 1 ? name[1] : '0';
     name = c_.vars.strings[size_t(d >= '0' && d <= '9' ? d - '0' : 0)];
   }
-  const ScriptName called(name);
-  if (loadScript(called.view(), ScriptTarget::Main)) {
-    s_.currentScriptName = called;
-    resetWaitState();
-    ++s_.calls.depth;
-  }
+  callScript(ScriptName(name).view());
   if (argument.hasLabel) gotoLabel(argument.label);
   return kEndStep;
+}
+
+bool Interpreter::callScript(std::string_view name) {
+  if (s_.calls.depth >= kCallLevels) return false;
+  const size_t level = size_t(s_.calls.depth);
+  s_.calls.returnPositions[level] = images_.main.position;
+  s_.calls.names[level] = s_.currentScriptName;
+  if (!loadScript(name, ScriptTarget::Main)) return false;
+  s_.currentScriptName.assign(name);
+  resetWaitState();
+  ++s_.calls.depth;
+  return true;
 }
 
 // `end` returns from a call; at depth 0, and for `exit` and `vend` at any depth, a scene

@@ -150,6 +150,11 @@ class Interpreter final : private VariableObserver {
   void stopSkipAndAuto(bool force);
   // The first part of `break`: the quick-button states and the skip level.
   void stopSkipping();
+  // `call`'s push and load: the read position and the current script go on the stack, then
+  // `name` is loaded into the main image; when it loads, it becomes the current script, the
+  // wait state is reset and the call depth grows. False when it did not load (the stack entry
+  // above the depth is all that changed) or the stack is full (nothing changed).
+  bool callScript(std::string_view name);
 
   // ---- State -----------------------------------------------------------------------------
   InterpreterState& state() { return s_; }

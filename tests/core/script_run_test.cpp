@@ -285,17 +285,22 @@ TEST(ScriptRun, StateFileAndTrace) {
             "main:5: こんにちは\\\n");
 }
 
-// The bundled demo: variables, a condition, a call into "garden" and a chain to "evening".
+// The bundled demo: variables, a condition, a call into "garden", a selection tree and a chain
+// to "evening".
 TEST(ScriptRun, DemoTitlePlaysThroughItsScripts) {
   TempDir out, runtime, data;
   const std::string input = out.path() + "/input.txt";
   const std::string state = out.path() + "/state.json";
-  // Six pages, the first choice bar (the pond), a page, the pond on the garden's map, a page.
+  // Six pages, the first choice bar (the pond), a page, the pond on the garden's map, a page;
+  // on the selection tree the pond's first scene and its page, then leaving and its page.
   std::ofstream(input) << "1500 click 400 300\n3000 click 400 300\n4500 click 400 300\n"
                        << "6000 click 400 300\n7500 click 400 300\n9000 click 400 300\n"
                        << "10500 click 400 220\n12000 click 400 300\n13500 click 200 410\n"
-                       << "15000 click 400 300\n16500 state " << state << "\n";
-  ASSERT_EQ(runCorvid({"--headless", "--input", input, "--run-ms", "17000", "--data-dir",
+                       << "15000 click 400 300\n16000 move 200 375\n16200 move 400 375\n"
+                       << "16500 click 400 375\n19000 click 400 300\n20000 move 200 510\n"
+                       << "20500 click 200 510\n23000 click 400 300\n24500 state " << state
+                       << "\n";
+  ASSERT_EQ(runCorvid({"--headless", "--input", input, "--run-ms", "25000", "--data-dir",
                        data.path(), std::string(CORVID_BIN_DIR) + "/demo"},
                       runtime.path())
                 .exitCode,
@@ -305,6 +310,7 @@ TEST(ScriptRun, DemoTitlePlaysThroughItsScripts) {
                             "\"V\":[0,3,0,1,1,", "\"春の庭へようこそ。\",\"佐倉\"",
                             "\"花びらが一枚、肩に落ちる。\",\"花を一本植えた。\"",
                             "\"池では鯉がゆったりと泳いでいた。\"",
+                            "\"赤い鯉が一匹、ゆっくりと跳ねた。\"", "\"庭をあとにした。\"",
                             "\"夕暮れの庭に風が吹く。\""})
     EXPECT_NE(json.find(field), std::string::npos) << field;
 }
