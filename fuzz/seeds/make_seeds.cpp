@@ -126,6 +126,49 @@ void jpegSeeds(SeedFolder& seeds) {
   }
 }
 
+// Animation clips written field by field: the header, the five arrays (kind, x, y, offset,
+// size of each picture), the pictures' JPEG data, then the sound.
+struct SeedPicture {
+  int16_t kind, x, y;
+  Bytes data;
+};
+
+Bytes clipBytes(int32_t period, int32_t w, int32_t h, const std::vector<SeedPicture>& pictures,
+                const Bytes& sound) {
+  const size_t n = pictures.size();
+  uint32_t offset = uint32_t(24 + 14 * n);
+  std::vector<uint32_t> offsets;
+  for (const SeedPicture& p : pictures) {
+    offsets.push_back(offset);
+    offset += uint32_t(p.data.size());
+  }
+  ByteWriter out;
+  for (int32_t v : {int32_t(n), period, w, h, int32_t(sound.size()), sound.empty() ? 0 : int32_t(offset)})
+    out.i32(v);
+  for (const SeedPicture& p : pictures) out.i16(p.kind);
+  for (const SeedPicture& p : pictures) out.i16(p.x);
+  for (const SeedPicture& p : pictures) out.i16(p.y);
+  for (uint32_t o : offsets) out.u32(o);
+  for (const SeedPicture& p : pictures) out.u32(uint32_t(p.data.size()));
+  for (const SeedPicture& p : pictures) out.bytes(p.data);
+  out.bytes(sound);
+  return out.take();
+}
+
+void clipSeeds(SeedFolder& seeds) {
+  const std::vector<Surface> samples = samplePictures();
+  const Bytes key = testing::encodeJpeg(samples[2]), small = testing::encodeJpeg(samples[1]);
+  Bytes copies = key;
+  copies.insert(copies.end(), key.begin(), key.end());
+  seeds.add(clipBytes(100, 24, 16, {{0, 0, 0, key}}, {}));
+  seeds.add(clipBytes(33, 24, 16, {{0, 0, 0, key}, {1, 4, 2, small}, {0, 0, 0, key}, {2, 0, 0, copies}},
+                      Bytes(64, 0x80)));
+  seeds.add(clipBytes(15, 8, 4, {{0, 0, 0, small}, {1, -3, 1, small}, {2, 0, 0, small}}, {}));
+  seeds.add(clipBytes(40, 24, 16, {{0, 0, 0, testing::encodeJpeg(samples[2], {.grey = true})},
+                                   {0, 0, 0, testing::encodeJpeg(samples[3], {.progressive = true})}},
+                      {}));
+}
+
 void bitmapSeeds(SeedFolder& seeds) {
   for (const Surface& s : samplePictures()) seeds.add(encodeBmp(s));
 }
@@ -427,6 +470,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"archive_directory", archiveSeeds},   {"picture_decoder", pictureSeeds},
       {"picture_round_trip", pictureSeeds},  {"picture_stages", pictureStageSeeds},
       {"jpeg", jpegSeeds},                   {"bitmap", bitmapSeeds},
+      {"clip", clipSeeds},
       {"script", scriptSeeds},               {"script_lint", scriptSeeds},
       {"expression", expressionSeeds},
       {"settings_file", settingsSeeds},      {"settings_store", settingsSeeds},

@@ -91,7 +91,22 @@ bool looksLikeJpeg(std::span<const uint8_t> bytes) {
 }
 
 bool JpegDecoder::decode(std::span<const uint8_t> bytes, Surface& out, std::string* error) {
-  if (bytes.empty()) return fail(error, "the JPEG is empty");
+  if (!decodeInPlace(bytes, error)) return false;
+  if (out.width != picture_.width || out.height != picture_.height ||
+      out.pixels.size() != picture_.pixels.size()) {
+    out.width = picture_.width;
+    out.height = picture_.height;
+    out.pixels.resize(picture_.pixels.size());
+  }
+  std::memcpy(out.pixels.data(), picture_.pixels.data(), picture_.pixels.size());
+  return true;
+}
+
+bool JpegDecoder::decodeInPlace(std::span<const uint8_t> bytes, std::string* error) {
+  if (bytes.empty()) {
+    picture_ = Surface();
+    return fail(error, "the JPEG is empty");
+  }
   jpeg_decompress_struct cinfo;
   ErrorManager mgr;
   std::memset(&cinfo, 0, sizeof cinfo);
@@ -103,16 +118,16 @@ bool JpegDecoder::decode(std::span<const uint8_t> bytes, Surface& out, std::stri
   progress.progress_monitor = limitScans;
   int width = 0, height = 0;
   const bool ok =
-      runDecompress(cinfo, mgr, progress, bytes, maxPictureBytes_, pixels_, width, height);
+      runDecompress(cinfo, mgr, progress, bytes, maxPictureBytes_, picture_.pixels, width, height);
   // Safe after a failed create too: it frees only what was allocated.
   jpeg_destroy_decompress(&cinfo);
-  if (!ok) return fail(error, std::string("the JPEG is refused: ") + mgr.message);
-  if (out.width != width || out.height != height || out.pixels.size() != pixels_.size()) {
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(pixels_.size());
+  if (!ok) {
+    picture_.width = picture_.height = 0;
+    picture_.pixels.clear();  // its capacity is kept for the next picture
+    return fail(error, std::string("the JPEG is refused: ") + mgr.message);
   }
-  std::memcpy(out.pixels.data(), pixels_.data(), pixels_.size());
+  picture_.width = width;
+  picture_.height = height;
   return true;
 }
 

@@ -29,9 +29,14 @@ class JpegDecoder {
   // that merely ends early is decoded as far as it goes, as libjpeg does.
   bool decode(std::span<const uint8_t> bytes, Surface& out, std::string* error = nullptr);
 
+  // The same into the decoder's own picture, which the caller reads through picture() until
+  // the next decode (a frame drawn at once, without a copy). A refused JPEG leaves it empty.
+  bool decodeInPlace(std::span<const uint8_t> bytes, std::string* error = nullptr);
+  const Surface& picture() const { return picture_; }
+
  private:
   size_t maxPictureBytes_;
-  std::vector<uint8_t> pixels_;
+  Surface picture_;
 };
 
 // One picture with a decoder of its own.

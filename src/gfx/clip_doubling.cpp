@@ -12,15 +12,39 @@ namespace {
 
 inline uint8_t average(uint8_t a, uint8_t b) { return uint8_t((a >> 1) + (b >> 1)); }
 
-// out[i] = average(a[i], b[i]) over n bytes; a plain loop the compiler turns into vector code.
+inline uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+// The byte-wise average of eight bytes at once: each byte halved (its low bit dropped, the
+// neighbour's low bit kept out by the mask), then added without a carry between bytes.
+inline uint64_t average8(uint64_t a, uint64_t b) {
+  constexpr uint64_t kHalf = 0x7F7F7F7F7F7F7F7Full;
+  return ((a >> 1) & kHalf) + ((b >> 1) & kHalf);
+}
+
+// out[i] = average(a[i], b[i]) over n bytes.
 void averageBytes(const uint8_t* a, const uint8_t* b, size_t n, uint8_t* out) {
-  for (size_t i = 0; i < n; ++i) out[i] = average(a[i], b[i]);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) store8(out + i, average8(load8(a + i), load8(b + i)));
+  for (; i < n; ++i) out[i] = average(a[i], b[i]);
 }
 
 // Doubled row from a half row of w pixels: pixel 2k is pixel k, pixel 2k + 1 the average of
-// pixels k and k + 1; the last two take the value of pixel 2w - 3.
+// pixels k and k + 1; the last two take the value of pixel 2w - 3. Eight bytes at a time while
+// the reads stay in the row (pixel k + 3 is read in part): the copy of pixel k writes five
+// bytes too many, which the average then overwrites, and that writes five the next pixel
+// overwrites in turn.
 void doubleRow(const uint8_t* src, int w, uint8_t* out) {
-  for (int k = 0; k + 1 < w; ++k) {
+  int k = 0;
+  for (; k + 4 <= w; ++k) {
+    const uint64_t a = load8(src + 3 * k);
+    store8(out + 6 * k, a);
+    store8(out + 6 * k + 3, average8(a, load8(src + 3 * k + 3)));
+  }
+  for (; k + 1 < w; ++k) {
     const uint8_t* p = src + 3 * k;
     uint8_t* o = out + 6 * k;
     o[0] = p[0];
@@ -38,19 +62,26 @@ void doubleRow(const uint8_t* src, int w, uint8_t* out) {
 }  // namespace
 
 void doubleHalfPicture(const Surface& half, Surface& doubled) {
+  resizeSurface(doubled, 2 * half.width, 2 * half.height);
+  doubleHalfPictureAt(half, doubled, 0, 0);
+}
+
+void doubleHalfPictureAt(const Surface& half, Surface& dest, int x, int y) {
   assert(half.width >= 2 && half.height >= 2 && "the half picture is refused below 2 x 2");
   const int w = half.width, h = half.height;
-  resizeSurface(doubled, 2 * w, 2 * h);
-  const size_t rowBytes = size_t(doubled.stride());
+  assert(x >= 0 && y >= 0 && x + 2 * w <= dest.width && y + 2 * h <= dest.height &&
+         "the doubled picture must lie inside the surface");
+  const size_t rowBytes = size_t(w) * 6;
+  auto row = [&](int r) { return dest.at(x, y + r); };
   // Each even row is doubled from its half row; the odd row above it then averages the two
   // even rows around it.
-  doubleRow(half.row(0), w, doubled.row(0));
+  doubleRow(half.row(0), w, row(0));
   for (int r = 1; r < h; ++r) {
-    doubleRow(half.row(r), w, doubled.row(2 * r));
-    averageBytes(doubled.row(2 * r - 2), doubled.row(2 * r), rowBytes, doubled.row(2 * r - 1));
+    doubleRow(half.row(r), w, row(2 * r));
+    averageBytes(row(2 * r - 2), row(2 * r), rowBytes, row(2 * r - 1));
   }
-  std::memcpy(doubled.row(2 * h - 2), doubled.row(2 * h - 4), rowBytes);
-  std::memcpy(doubled.row(2 * h - 1), doubled.row(2 * h - 3), rowBytes);
+  std::memcpy(row(2 * h - 2), row(2 * h - 4), rowBytes);
+  std::memcpy(row(2 * h - 1), row(2 * h - 3), rowBytes);
 }
 
 void doubleHalfPictureReference(const Surface& half, Surface& doubled) {

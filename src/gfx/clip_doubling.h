@@ -11,6 +11,9 @@ namespace corvid {
 // `doubled` becomes 2W x 2H (its buffer kept when large enough). `half` is at least 2 x 2.
 void doubleHalfPicture(const Surface& half, Surface& doubled);
 
+// The same, written at (x, y) of `dest`, where the doubled picture must lie whole.
+void doubleHalfPictureAt(const Surface& half, Surface& dest, int x, int y);
+
 // The same, written plainly on pixels of four bytes as the doubling is defined; the fast one
 // above must give the same bytes (the tests compare them).
 void doubleHalfPictureReference(const Surface& half, Surface& doubled);

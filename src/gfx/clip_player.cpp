@@ -174,7 +174,7 @@ bool ClipPlayer::decode(uint64_t offset, uint32_t size, bool fromHere) {
   std::string error;
   if ((!fromHere && !stream_.seek(offset)) || !stream_.read(size, bytes_))
     error = "its data lies outside the clip";
-  else if (decoder_.decode(bytes_, picture_, &error))
+  else if (decoder_.decodeInPlace(bytes_, &error))
     return true;
   if (!reportedBadPicture_) host_.clipProblem("clip " + name_ + ": a picture is left out: " + error);
   reportedBadPicture_ = true;
@@ -186,17 +186,24 @@ bool ClipPlayer::decode(uint64_t offset, uint32_t size, bool fromHere) {
 // doubled at the clip position.
 void ClipPlayer::drawPicture(int x, int y, bool onScreenToo) {
   ++picturesDrawn_;
+  const Surface& picture = decoder_.picture();
   if (form_ == ClipForm::HalfSize) {
-    copyRect(picture_, 0, 0, picture_.width, picture_.height, half_, x, y);
-    doubleHalfPicture(half_, doubled_);
-    copyRect(doubled_, 0, 0, doubled_.width, doubled_.height, display_, x_, y_);
-    host_.presentRect(display_, x_, y_, doubled_.width, doubled_.height);
+    copyRect(picture, 0, 0, picture.width, picture.height, half_, x, y);
+    const int w = 2 * half_.width, h = 2 * half_.height;
+    // Doubled straight onto the display when it lies there whole, else clipped from a copy.
+    if (x_ >= 0 && y_ >= 0 && int64_t(x_) + w <= display_.width && int64_t(y_) + h <= display_.height) {
+      doubleHalfPictureAt(half_, display_, x_, y_);
+    } else {
+      doubleHalfPicture(half_, doubled_);
+      copyRect(doubled_, 0, 0, w, h, display_, x_, y_);
+    }
+    host_.presentRect(display_, x_, y_, w, h);
     return;
   }
   const int px = x_ + x, py = y_ + y;
-  copyRect(picture_, 0, 0, picture_.width, picture_.height, display_, px, py);
-  if (onScreenToo) copyRect(picture_, 0, 0, picture_.width, picture_.height, screen_, px, py);
-  host_.presentRect(display_, px, py, picture_.width, picture_.height);
+  copyRect(picture, 0, 0, picture.width, picture.height, display_, px, py);
+  if (onScreenToo) copyRect(picture, 0, 0, picture.width, picture.height, screen_, px, py);
+  host_.presentRect(display_, px, py, picture.width, picture.height);
 }
 
 // The last entry stays: anim draws it on the screen surface and the display; animq leaves the

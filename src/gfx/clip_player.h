@@ -109,9 +109,8 @@ class ClipPlayer {
   EntryStream stream_;
   std::vector<uint8_t> bytes_;  // the memory stream one picture's data is read into
   JpegDecoder decoder_;
-  Surface picture_;             // the picture just decoded
   Surface half_;                // animq: W x H
-  Surface doubled_;             // animq: 2W x 2H
+  Surface doubled_;             // animq: 2W x 2H, when it does not lie on the display whole
   int picturesDrawn_ = 0;
 };
 

@@ -136,6 +136,27 @@ TEST(ClipRun, AnimDrawsOnTheDisplayAndKeepsItsLastPicture) {
   EXPECT_TRUE(has(after, "\"V\":[0,1,"));
 }
 
+// Pictures whose blue byte tells them apart (10 + 20 * id) make a clip of 100 ms a picture; a
+// stall of 250 ms during the first picture's sleep makes the second one late: it is drawn at
+// once, the third is dropped, and the fourth comes on time.
+TEST(ClipRun, ALateClipDropsPictures) {
+  std::vector<ClipPicture> pictures;
+  for (int id = 0; id < 6; ++id)
+    pictures.push_back({ClipEntryKind::Key, 0, 0, encodeJpeg(solid(uint32_t(10 + 20 * id) << 16, 100, 100))});
+  TitleFixture title;
+  title.entry("qd_anim.cvd", "LATE", writeClip({100, 0, 0}, pictures));
+  const std::string dir = clipTitle(title, {"*gra Agrey,4", "*anim LATE,0,0,0", "%1000"});
+  ClipTitleRun run;
+  run.play(dir, "30 stall 250\n290 shot second.png\n330 shot fourth.png\n430 shot fifth.png\n", 600);
+  auto id = [&](const char* shot) {
+    const Bytes p = run.pixel(shot, 50, 50);
+    return p.size() == 3 ? p[0] / 20 : -1;
+  };
+  EXPECT_EQ(id("second.png"), 1);
+  EXPECT_EQ(id("fourth.png"), 3);
+  EXPECT_EQ(id("fifth.png"), 4);
+}
+
 TEST(ClipRun, AClickSkipsWhenSkipIsNotZero) {
   for (const char* skip : {"1", "0"}) {
     TitleFixture title;

@@ -15,6 +15,7 @@
 #include "gfx/clip_doubling.h"
 #include "gfx/clip_player.h"
 #include "gfx/clip_writer.h"
+#include "gfx/picture_draw.h"
 #include "persist/temp_folder.h"
 
 namespace corvid {
@@ -182,7 +183,7 @@ TEST(ClipDoubling, TwoByTwoDoublesToFourByFour) {
 
 TEST(ClipDoubling, FastDoublingGivesTheReferenceBytes) {
   std::mt19937 rng(7);
-  for (auto [w, h] : {std::pair{2, 2}, {3, 2}, {2, 5}, {17, 9}, {400, 300}}) {
+  for (auto [w, h] : {std::pair{2, 2}, {3, 2}, {4, 2}, {5, 3}, {2, 5}, {17, 9}, {400, 300}}) {
     Surface half(w, h);
     for (uint8_t& b : half.pixels) b = uint8_t(rng());
     Surface fast(1, 1), reference;
@@ -191,6 +192,13 @@ TEST(ClipDoubling, FastDoublingGivesTheReferenceBytes) {
     EXPECT_EQ(fast.width, 2 * w);
     EXPECT_EQ(fast.height, 2 * h);
     EXPECT_TRUE(fast.pixels == reference.pixels) << w << "x" << h;
+    // At (3, 1) of a larger surface: the same bytes there, nothing touched around them.
+    Surface dest(2 * w + 5, 2 * h + 3), expected(2 * w + 5, 2 * h + 3);
+    dest.fill(0xABABAB);
+    expected.fill(0xABABAB);
+    copyRect(reference, 0, 0, 2 * w, 2 * h, expected, 3, 1);
+    doubleHalfPictureAt(half, dest, 3, 1);
+    EXPECT_TRUE(dest.pixels == expected.pixels) << w << "x" << h;
   }
 }
 
@@ -384,6 +392,9 @@ TEST(ClipPlayer, HalfSizeClipsDrawDoubledAndLeaveTheScreenSurfaceWhite) {
   Rig rig({{"CLIP", writeClip({33, 4, 3}, {{ClipEntryKind::Key, 0, 0, testing::encodeJpeg(k)},
                                            {ClipEntryKind::Partial, 2, 1, testing::encodeJpeg(part)}})}});
   rig.display.fill(0x101010);
+  rig.player.play("CLIP,-2,-1,0", ClipForm::HalfSize);  // partly off the display: clipped
+  Surface offDisplay = rig.display;
+  rig.display.fill(0x101010);
   rig.player.play("CLIP,100,200,0", ClipForm::HalfSize);
   EXPECT_EQ(rig.screen.at(0, 0)[0], 255);
   EXPECT_EQ(rig.screen.at(799, 599)[2], 255);
@@ -399,7 +410,11 @@ TEST(ClipPlayer, HalfSizeClipsDrawDoubledAndLeaveTheScreenSurfaceWhite) {
         EXPECT_NEAR(rig.display.at(100 + x, 200 + y)[b], expected.at(x, y)[b], 2) << x << "," << y;
   EXPECT_EQ(rig.display.at(108, 200)[0], 0x10);  // right of the doubled picture: untouched
   EXPECT_EQ(rig.display.at(100, 206)[0], 0x10);
-  EXPECT_EQ(rig.host.shown.size(), 2u);  // the end draws nothing more
+  EXPECT_EQ(rig.host.shown.size(), 4u);  // the ends draw nothing more
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(offDisplay.at(x, y)[0], rig.display.at(102 + x, 201 + y)[0]) << x << "," << y;
+  EXPECT_EQ(offDisplay.at(6, 0)[0], 0x10);
 }
 
 }  // namespace
