@@ -29,3 +29,12 @@ foreach(src ${fuzz_srcs})
     COMMENT "Seeds for fuzz_${name}")
   add_custom_target(fuzz_${name}_seeds ALL DEPENDS ${seeds}.made)
 endforeach()
+
+# The translation import is the tool's own code: its target builds those sources in and links
+# libgettextpo, as cvdtool does.
+if(TARGET fuzz_po_import_fuzz)
+  target_sources(fuzz_po_import_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tools/po_catalog.cpp
+                 ${PROJECT_SOURCE_DIR}/tools/script_translation.cpp)
+  target_include_directories(fuzz_po_import_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tools ${GETTEXTPO_INCLUDE})
+  target_link_libraries(fuzz_po_import_fuzz PRIVATE ${GETTEXTPO_LIBRARY})
+endif()

@@ -160,9 +160,13 @@ std::string checkTranslation(const TranslatableText& source, std::string_view tr
   if (want != got)
     return "the inline marks differ: the source has " + joined(want) + ", the translation " +
            joined(got);
-  if (source.kind == TextKind::Message && (translation.empty() || startsAnotherKind(translation)))
-    return "the translation would not be a message line (it is empty or starts with a mark of "
-           "another kind of line)";
+  // Put in its place, the line must read back as the same kind of text, the translation its
+  // text: a message may not start like a command or a label, a choice like a condition.
+  const std::vector<TranslatableText> again =
+      translatableTexts({source.prefix + std::string(translation)});
+  if (again.size() != 1 || again[0].kind != source.kind || again[0].text != translation)
+    return "the translation would not be read back as the same text (it is empty or starts "
+           "with a mark of another kind of line)";
   std::string sjis;
   if (!utf8ToSjisStrict(translation, sjis))
     return "the translation has a character that Shift_JIS cannot hold";

@@ -35,8 +35,9 @@ std::string textContext(std::string_view script, int line);
 std::vector<std::string> inlineMarks(std::string_view text);
 
 // Empty when `translation` may replace the text, else what is wrong with it: marks that differ
-// from the source's, a line break, a message that would start like another kind of line,
-// a character Shift_JIS cannot hold.
+// from the source's, a line break, a line that would not read back as the same kind of text
+// with the translation as its text (a message starting like a command, a choice like a
+// condition), a character Shift_JIS cannot hold.
 std::string checkTranslation(const TranslatableText& source, std::string_view translation);
 
 // Splits UTF-8 text into lines ("\n" or "\r\n"; a last line without its end counts).

@@ -463,6 +463,31 @@ void oggSeeds(SeedFolder& seeds) {
     }
 }
 
+// ---- Translation catalogues --------------------------------------------------------------------
+
+// A catalogue, a NUL, and the script it translates (fuzz/po_import_fuzz.cpp).
+void poImportSeeds(SeedFolder& seeds) {
+  const std::string script =
+      "*title 春の庭\n>佐倉\n[cv V0001]こんにちは。%10元気？\\\n*select\n{池へ\n{(V1==1)灯籠へ\n}\n"
+      ">＄０\nソ<そ>表。\\\n";
+  const std::string header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  const std::string entries[] = {
+      "msgctxt \"main:1\"\nmsgid \"春の庭\"\nmsgstr \"Spring\"\n",
+      "msgctxt \"main:2\"\nmsgid \"佐倉\"\nmsgstr \"\"\n\"Sa\"\n\"kura\"\n",
+      "msgctxt \"main:3\"\nmsgid \"[cv V0001]こんにちは。%10元気？\\\\\"\n"
+      "msgstr \"[cv V0001]Hi. %10Well?\\\\\"\n",
+      "#, fuzzy\nmsgctxt \"main:5\"\nmsgid \"池へ\"\nmsgstr \"(pond\"\n",
+      "msgctxt \"main:6\"\nmsgid \"灯籠へ\"\nmsgstr \"Lantern\"\n",
+      "msgctxt \"main:9\"\nmsgid \"ソ<そ>表。\\\\\"\nmsgstr \"*No.\\\\\"\n",
+  };
+  std::string all = header;
+  for (const std::string& e : entries) {
+    seeds.add(header + e + std::string(1, '\0') + script);
+    all += e + "\n";
+  }
+  seeds.add(all + std::string(1, '\0') + script);
+}
+
 // ---- The modes ----------------------------------------------------------------------------------
 
 const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
@@ -482,6 +507,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},
       {"ogg", oggSeeds},                     {"wav", wavSeeds},
       {"input_script", inputScriptSeeds},    {"picture_arguments", pictureArgumentSeeds},
+      {"po_import", poImportSeeds},
   };
   return all;
 }

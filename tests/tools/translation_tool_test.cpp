@@ -146,7 +146,7 @@ TEST_F(Translation, AMessageMayNotBecomeAnotherKindOfLine) {
   const ToolResult r = cvdtool("text import '" + path("src") + "' '" + path("ja.po") + "' '" +
                                path("out") + "'");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("main:12: the translation would not be a message line"),
+  EXPECT_NE(r.output.find("main:12: the translation would not be read back as the same text"),
             std::string::npos)
       << r.output;
 }
