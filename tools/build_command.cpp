@@ -13,6 +13,7 @@
 #include "data/file_io.h"
 #include "data/picture_encoder.h"
 #include "data/sjis.h"
+#include "build_title.h"
 #include "image_files.h"
 #include "progress.h"
 #include "sound/wady_encoder.h"
@@ -26,16 +27,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool encodedPicture(const Surface& picture, const fs::path& file, std::vector<uint8_t>& out,
-                    std::string& error) {
-  if (encodePicture(picture, out, &error)) return true;
+bool encodedPicture(const Surface& picture, const fs::path& file, const BuildOptions& options,
+                    std::vector<uint8_t>& out, std::string& error) {
+  PictureEncodeOptions encoding;
+  if (options.quickPictures) {
+    encoding.stages = PictureStages::Lz;
+    encoding.chainDepth = 1;
+  }
+  if (encodePicture(picture, out, &error, encoding)) return true;
   error = file.string() + ": " + error;
   return false;
 }
 
 // A picture file as its compressed entry; a PNG with alpha also gives its mask picture's entry.
 bool addPictureEntries(const fs::path& file, const std::vector<uint8_t>& bytes, ArchiveSource source,
-                       std::vector<ArchiveSource>& sources, std::string& error) {
+                       const BuildOptions& options, std::vector<ArchiveSource>& sources,
+                       std::string& error) {
   Surface picture, mask;
   if (lowerAscii(file.extension().string()) == ".png") {
     if (!decodePngWithAlpha(bytes, picture, mask, error)) {
@@ -45,7 +52,7 @@ bool addPictureEntries(const fs::path& file, const std::vector<uint8_t>& bytes, 
   } else if (!readImageFile(file.string(), picture, error)) {
     return false;
   }
-  if (!encodedPicture(picture, file, source.bytes, error)) return false;
+  if (!encodedPicture(picture, file, options, source.bytes, error)) return false;
   if (mask.empty()) {
     sources.push_back(std::move(source));
     return true;
@@ -56,7 +63,7 @@ bool addPictureEntries(const fs::path& file, const std::vector<uint8_t>& bytes, 
     error = file.string() + ": a PNG with alpha, but its name gives its mask picture no name";
     return false;
   }
-  if (!encodedPicture(mask, file, maskSource.bytes, error)) return false;
+  if (!encodedPicture(mask, file, options, maskSource.bytes, error)) return false;
   sources.push_back(std::move(source));
   sources.push_back(std::move(maskSource));
   return true;
@@ -74,8 +81,8 @@ bool soundEntry(const fs::path& file, const std::vector<uint8_t>& bytes, std::ve
 }
 
 // The entries one file of a folder gives (two for a picture with alpha).
-bool addEntries(const fs::path& file, SourceFolderKind kind, std::vector<ArchiveSource>& sources,
-                std::string& error) {
+bool addEntries(const fs::path& file, SourceFolderKind kind, const BuildOptions& options,
+                std::vector<ArchiveSource>& sources, std::string& error) {
   auto bytes = readWholeFile(file.string());
   if (!bytes) {
     error = file.string() + ": cannot read the file";
@@ -85,18 +92,21 @@ bool addEntries(const fs::path& file, SourceFolderKind kind, std::vector<Archive
   const std::string utf8Name = converted ? file.stem().string() : file.filename().string();
   ArchiveSource source;
   if (!utf8ToSjisStrict(utf8Name, source.name)) {
-    error = file.string() + ": the name has a character that Shift_JIS cannot hold";
-    return false;
+    if (!options.replaceUnencodable) {
+      error = file.string() + ": the name has a character that Shift_JIS cannot hold";
+      return false;
+    }
+    source.name = utf8ToSjis(utf8Name);
   }
   if (!converted || kind == SourceFolderKind::JpegPictures) {
     source.bytes = std::move(*bytes);
   } else if (kind == SourceFolderKind::Pictures) {
-    return addPictureEntries(file, *bytes, std::move(source), sources, error);
+    return addPictureEntries(file, *bytes, std::move(source), options, sources, error);
   } else if (kind == SourceFolderKind::Sounds) {
     if (!soundEntry(file, *bytes, source.bytes, error)) return false;
   } else if (!scriptFromText(std::string_view(reinterpret_cast<const char*>(bytes->data()),
                                               bytes->size()),
-                             source.bytes, error)) {
+                             source.bytes, error, options.replaceUnencodable)) {
     error = file.string() + ": " + error;
     return false;
   }
@@ -132,40 +142,53 @@ std::vector<fs::path> folderFiles(const fs::path& folder) {
 
 int runBuild(const std::vector<std::string>& args) {
   if (args.size() != 2) return toolUsage("build");
-  const fs::path src = args[0], out = args[1];
-  std::error_code ec;
-  if (!fs::is_directory(src, ec)) return toolError(src.string() + ": not a folder");
-  fs::create_directories(out, ec);
-  if (ec) return toolError(out.string() + ": cannot create the folder: " + ec.message());
-  std::vector<fs::path> folders;
-  for (const auto& e : fs::directory_iterator(src))
-    if (e.is_directory() && isArchiveFolderName(e.path().filename().string()))
-      folders.push_back(e.path());
-  std::sort(folders.begin(), folders.end());
-  if (folders.empty()) return toolError(src.string() + ": no archive folders (qd_data, qd_gra, ...)");
-  std::vector<std::vector<fs::path>> files;
-  size_t total = 0;
-  for (const fs::path& folder : folders) total += files.emplace_back(folderFiles(folder)).size();
-  Progress progress("build", total);
-  for (size_t f = 0; f < folders.size(); ++f) {
-    const std::string archiveName = folders[f].filename().string() + ".cvd";
-    const SourceFolderKind kind = sourceFolderKind(folders[f].filename().string());
-    std::vector<ArchiveSource> sources;
-    std::string error;
-    for (const fs::path& file : files[f]) {
-      if (!addEntries(file, kind, sources, error)) return toolError(error);
-      progress.step();
-    }
-    applyOrder(folders[f], sources);
-    if (!writeArchiveFile((out / archiveName).string(), layoutForArchiveName(archiveName), sources,
-                          error))
-      return toolError(error);
-  }
-  return kExitOk;
+  std::string error;
+  return buildTitle(args[0], args[1], BuildOptions{}, error) ? kExitOk : toolError(error);
 }
 
 const ToolCommandRegistrar kBuild({"build", "build SRC_DIR OUT_DIR", runBuild});
 
 }  // namespace
+
+bool buildTitle(const fs::path& src, const fs::path& out, const BuildOptions& options,
+                std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(src, ec)) {
+    error = src.string() + ": not a folder";
+    return false;
+  }
+  fs::create_directories(out, ec);
+  if (ec) {
+    error = out.string() + ": cannot create the folder: " + ec.message();
+    return false;
+  }
+  std::vector<fs::path> folders;
+  for (const auto& e : fs::directory_iterator(src))
+    if (e.is_directory() && isArchiveFolderName(e.path().filename().string()))
+      folders.push_back(e.path());
+  std::sort(folders.begin(), folders.end());
+  if (folders.empty()) {
+    error = src.string() + ": no archive folders (qd_data, qd_gra, ...)";
+    return false;
+  }
+  std::vector<std::vector<fs::path>> files;
+  size_t total = 0;
+  for (const fs::path& folder : folders) total += files.emplace_back(folderFiles(folder)).size();
+  Progress progress("build", total, options.progress);
+  for (size_t f = 0; f < folders.size(); ++f) {
+    const std::string archiveName = folders[f].filename().string() + ".cvd";
+    const SourceFolderKind kind = sourceFolderKind(folders[f].filename().string());
+    std::vector<ArchiveSource> sources;
+    for (const fs::path& file : files[f]) {
+      if (!addEntries(file, kind, options, sources, error)) return false;
+      progress.step();
+    }
+    applyOrder(folders[f], sources);
+    if (!writeArchiveFile((out / archiveName).string(), layoutForArchiveName(archiveName), sources,
+                          error))
+      return false;
+  }
+  return true;
+}
 
 }  // namespace corvid::tool

@@ -1,12 +1,17 @@
-// cvdtool lint TITLE_DIR: checks every script of the title's data archives without playing
-// it (message pages that overflow the text window and choice texts wider than their bar
-// among them), and the pictures that its scripts, "_bgset" and "_sprset" name. One line per finding on
-// stdout, "SCRIPT:LINE: message" (the script or section as the archive's directory names it,
-// lines counted from 1); exit 1 when anything was found, 0 when clean. Other definition
-// sections ("_config", "VIEW_1", "map", ...) are not scripts and are left alone. Pictures are
-// looked for beside the title only: a secondary directory is the player's setting.
+// cvdtool lint TITLE_DIR|SRC_DIR: checks every script of the title's data archives without
+// playing it (message pages that overflow the text window and choice texts wider than their
+// bar among them), and the pictures that its scripts, "_bgset" and "_sprset" name. One line per
+// finding on stdout, "SCRIPT:LINE: message" (the script or section as the archive's directory
+// names it, lines counted from 1); exit 1 when anything was found, 0 when clean. Other
+// definition sections ("_config", "VIEW_1", "map", ...) are not scripts and are left alone.
+// Pictures are looked for beside the title only: a secondary directory is the player's setting.
+// A source tree is checked as the title it builds, after its text: characters of its scripts
+// that Shift_JIS cannot hold are reported as "FOLDER/FILE.txt:LINE: ...".
+
+#include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +24,14 @@
 #include "sound/sound_references.h"
 #include "script/script_image.h"
 #include "script/script_lint.h"
+#include "build_title.h"
+#include "data/file_io.h"
+#include "source_tree.h"
 #include "tool_command.h"
 
 namespace corvid::tool {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -93,10 +103,8 @@ bool lintSection(const Archives& archives, const char* name, bool sprites,
   return !problems.empty();
 }
 
-int runLint(const std::vector<std::string>& args) {
-  if (args.size() != 1) return toolUsage("lint");
-  const std::string& dir = args[0];
-  if (!mainDataArchiveExists(dir)) return toolError(dir + ": no qd_data.cvd in the folder");
+// Prints the findings of a title folder; true when there were any.
+bool lintTitle(const std::string& dir) {
   Archives archives;
   std::vector<std::string> problems = archives.openDataArchives(dir);
   const std::vector<std::string> media = archives.openMediaArchives(dir, {}, "", false);
@@ -126,10 +134,75 @@ int runLint(const std::vector<std::string>& args) {
   }
   found |= lintSection(archives, "_bgset", false, pictures);
   found |= lintSection(archives, "_sprset", true, pictures);
+  return found;
+}
+
+// The data folders of a source tree ("qd_data", "qd_data2" in any case).
+std::vector<fs::path> dataFolders(const fs::path& tree) {
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(tree, ec))
+    if (e.is_directory() && isArchiveFolderName(e.path().filename().string()) &&
+        sourceFolderKind(e.path().filename().string()) == SourceFolderKind::Data)
+      folders.push_back(e.path());
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+// Characters of the scripts' text that Shift_JIS cannot hold, "FOLDER/FILE.txt:LINE: ...";
+// true when there were any.
+bool lintSourceText(const fs::path& tree) {
+  bool found = false;
+  for (const fs::path& folder : dataFolders(tree)) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && lowerAscii(e.path().extension().string()) == ".txt")
+        files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const auto bytes = readWholeFile(file.string());
+      const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : "";
+      size_t start = 0;
+      for (int line = 1; start < text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string bad = firstUnencodable(std::string_view(text).substr(start, end - start));
+        if (!bad.empty()) {
+          std::printf("%s/%s:%d: a character Shift_JIS cannot hold: \"%s\"\n",
+                      folder.filename().c_str(), file.filename().c_str(), line, bad.c_str());
+          found = true;
+        }
+        start = end + 1;
+      }
+    }
+  }
+  return found;
+}
+
+// A source tree is checked as the title it builds: its text first, then the title built into a
+// scratch folder (characters Shift_JIS cannot hold as "?", pictures packed quickly).
+int lintSourceTree(const fs::path& tree) {
+  bool found = lintSourceText(tree);
+  std::string pattern = (fs::temp_directory_path() / "cvdtool-lint-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return toolError("cannot make a scratch folder");
+  std::string error;
+  const bool built = buildTitle(tree, pattern, BuildOptions{true, true, false}, error);
+  if (built) found |= lintTitle(pattern);
+  std::error_code ec;
+  fs::remove_all(pattern, ec);
+  if (!built) return toolError(error);
   return found ? kExitFailure : kExitOk;
 }
 
-const ToolCommandRegistrar kLint({"lint", "lint TITLE_DIR", runLint});
+int runLint(const std::vector<std::string>& args) {
+  if (args.size() != 1) return toolUsage("lint");
+  const std::string& dir = args[0];
+  if (mainDataArchiveExists(dir)) return lintTitle(dir) ? kExitFailure : kExitOk;
+  if (!dataFolders(dir).empty()) return lintSourceTree(dir);
+  return toolError(dir + ": no qd_data.cvd in the folder, and no qd_data folder of a source tree");
+}
+
+const ToolCommandRegistrar kLint({"lint", "lint TITLE_DIR|SRC_DIR", runLint});
 
 }  // namespace
 

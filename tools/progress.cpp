@@ -6,8 +6,8 @@
 
 namespace corvid::tool {
 
-Progress::Progress(std::string what, size_t total)
-    : what_(std::move(what)), total_(total), terminal_(isatty(STDERR_FILENO) == 1) {
+Progress::Progress(std::string what, size_t total, bool wanted)
+    : what_(std::move(what)), total_(total), terminal_(wanted && isatty(STDERR_FILENO) == 1) {
   show();
 }
 

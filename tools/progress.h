@@ -10,7 +10,8 @@ namespace corvid::tool {
 
 class Progress {
  public:
-  Progress(std::string what, size_t total);
+  // `wanted` false: nothing is shown even on a terminal (a build made for another command).
+  Progress(std::string what, size_t total, bool wanted = true);
   ~Progress();  // clears the line
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;

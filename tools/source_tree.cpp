@@ -50,7 +50,8 @@ bool convertsExtension(SourceFolderKind kind, std::string_view ext) {
   return false;
 }
 
-bool scriptFromText(std::string_view utf8, std::vector<uint8_t>& out, std::string& error) {
+bool scriptFromText(std::string_view utf8, std::vector<uint8_t>& out, std::string& error,
+                    bool replaceUnencodable) {
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);  // a byte-order mark
   out.clear();
   size_t start = 0, lineNo = 1;
@@ -61,8 +62,11 @@ bool scriptFromText(std::string_view utf8, std::vector<uint8_t>& out, std::strin
     std::string_view line = utf8.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!utf8ToSjisStrict(line, sjis)) {
-      error = "line " + std::to_string(lineNo) + " has a character that Shift_JIS cannot hold";
-      return false;
+      if (!replaceUnencodable) {
+        error = "line " + std::to_string(lineNo) + " has a character that Shift_JIS cannot hold";
+        return false;
+      }
+      sjis = utf8ToSjis(line);
     }
     out.insert(out.end(), sjis.begin(), sjis.end());
     out.push_back(0);
@@ -89,6 +93,18 @@ bool scriptToText(const std::vector<uint8_t>& entry, std::string& utf8) {
   }
   // A first line starting with a byte-order mark would lose it on the way back.
   return utf8.substr(0, 3) != "\xEF\xBB\xBF";
+}
+
+std::string firstUnencodable(std::string_view line) {
+  std::string sjis;
+  for (size_t i = 0; i < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const std::string_view character = line.substr(i, length);
+    if (!utf8ToSjisStrict(character, sjis)) return std::string(character);
+    i += length;
+  }
+  return "";
 }
 
 std::string maskNameOf(std::string_view sjisName) {

@@ -40,8 +40,12 @@ std::string lowerAscii(std::string text);
 
 // UTF-8 script text to the stored form: Shift_JIS, each line ended by NUL. A line end of
 // "\r\n" counts as one; a last line without a line end still gets its NUL. False with `error`
-// ("line N ...") for a character Shift_JIS cannot hold.
-bool scriptFromText(std::string_view utf8, std::vector<uint8_t>& out, std::string& error);
+// ("line N ...") for a character Shift_JIS cannot hold, unless `replaceUnencodable` makes such
+// characters "?".
+bool scriptFromText(std::string_view utf8, std::vector<uint8_t>& out, std::string& error,
+                    bool replaceUnencodable = false);
+// The first character of a UTF-8 line that Shift_JIS cannot hold (as UTF-8), or empty.
+std::string firstUnencodable(std::string_view utf8Line);
 // The stored form back to UTF-8 text, one "\n"-ended line a line; false when the entry would
 // not come back byte for byte (a last line without its NUL, a line break or a character
 // inside a line that does not convert back to the same bytes).

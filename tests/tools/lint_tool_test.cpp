@@ -6,10 +6,12 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/title_fixture.h"
+#include "data/file_io.h"
 #include "data/picture_encoder.h"
 
 namespace corvid::testing {
@@ -201,6 +203,24 @@ TEST(LintTool, ReportsPagesPastTheWindowAndChoicesWiderThanTheirBar) {
                 "MAIN:22: choice text \"aaaaaaaaaaaaaaaa\" is 160 pixels wide, wider than its bar of "
                 "150 pixels",
             }));
+}
+
+// A source tree is checked as the title it builds, after the characters of its text that
+// Shift_JIS cannot hold.
+TEST(LintTool, ChecksASourceTreeAndItsText) {
+  TempDir tree;
+  std::filesystem::create_directories(tree.path() + "/qd_data");
+  const std::string main = "やあ😀\\\n*gp\n*call sub\n", sub = "ok\n*end\n";
+  ASSERT_TRUE(writeFileAtomic(tree.path() + "/qd_data/main.txt",
+                              std::vector<uint8_t>(main.begin(), main.end())));
+  ASSERT_TRUE(writeFileAtomic(tree.path() + "/qd_data/sub.txt",
+                              std::vector<uint8_t>(sub.begin(), sub.end())));
+  const LintResult r = runLint(tree.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{
+                         "qd_data/main.txt:1: a character Shift_JIS cannot hold: \"😀\"",
+                         "MAIN:2: unknown command \"*gp\"",
+                     }));
 }
 
 }  // namespace
