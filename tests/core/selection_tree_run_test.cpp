@@ -3,6 +3,8 @@
 // with and without targets, the called script and the continuation after it, trees that cannot
 // be shown, and oversized trees and labels.
 
+#include <algorithm>
+
 #include "picture_fixture.h"
 #include "title_fixture.h"
 
@@ -207,6 +209,47 @@ TEST(SelectionTreeRun, TheCalledScriptReturnsAfterSeltree) {
   EXPECT_EQ(run.engine.vars().V[2], 1);
   EXPECT_EQ(run.engine.vars().V[11], 1);
   EXPECT_EQ(run.engine.interpreter().currentLineIndex(), 3);  // the sleep after the count
+}
+
+TEST(SelectionTreeRun, TreesThatCannotBeShownAndOversizedOnes) {
+  // A tree the script does not hold, one without a top-level item: play goes on after seltree.
+  for (const char* number : {"*seltree 2", "*seltree -1", "*seltree 12", "*seltree 1"}) {
+    SCOPED_TRACE(number);
+    TitleFixture title;
+    HeadlessRun run(writeTitle(title, {"*gra Abg", number, "!V002=V002+1", "*sleep 0"},
+                                {"Top,0,S", "END", " deep only,0,S", "END"}),
+                    "");
+    run.runUntil(1000);
+    EXPECT_EQ(run.engine.wait().choiceActive, 0);
+    EXPECT_EQ(run.engine.vars().V[2], 1);
+    EXPECT_EQ(treeField(run.engine), "null");
+  }
+  // Eight top-level items of eight sub-items each, labels far wider than the screen, depths of
+  // more than nine spaces, 600 lines: five rows a column, and the engine runs on.
+  Lines trees;
+  for (int i = 0; i < 8; ++i) {
+    trees.push_back(std::string(400, 'W') + ",0,SCR02");
+    for (int j = 0; j < 8; ++j) trees.push_back(std::string(12, ' ') + "sub,0,SCR03");
+  }
+  while (trees.size() < 600) trees.push_back(" more,0,");
+  std::string events;
+  for (int t = 0; t < 20; ++t)
+    events += std::to_string(500 + 20 * t) + " move " + std::to_string(150 + 30 * t) + " " +
+              std::to_string(360 + 12 * t) + "\n";
+  events += "1000 move 200 560\n1100 move 400 560\n1200 click 400 560\n";
+  TitleFixture title;
+  HeadlessRun run(writeTitle(title, kMain, trees), events);
+  run.runUntil(1150);
+  const std::string field = treeField(run.engine);
+  EXPECT_EQ(std::count(field.begin(), field.end(), 'W'), 5 * 400) << field.substr(0, 80);
+  // Nine of the twelve spaces are the depth; the other three stay in the label.
+  EXPECT_NE(field.find("\"column2\":[\"   sub\",\"   sub\",\"   sub\",\"   sub\",\"   sub\"],"
+                       "\"item\":10,\"target\":\"SCR03\""),
+            std::string::npos)
+      << field.substr(field.size() - 120);
+  run.runUntil(3000);
+  EXPECT_EQ(run.engine.vars().V[30], 1);
+  EXPECT_EQ(run.engine.vars().V[2], 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/archive.h"
 #include "screens/selection_tree.h"
 #include "script/script_image.h"
 
@@ -191,6 +192,143 @@ TEST(SelectionTreeLayout, TheZoneThatKeepsTheCurrentItem) {
   for (const Case& c : cases)
     EXPECT_EQ(keepsTreeItem(c.x, c.y, c.current, c.columnTwo), c.keeps)
         << "(" << c.x << ", " << c.y << ") item " << c.current << ", " << c.columnTwo << " rows";
+}
+
+}  // namespace
+}  // namespace corvid
+
+namespace corvid {
+namespace {
+
+// The tree over fakes: the text runs and the host write down what they are asked; no archive
+// holds a picture, so only the labels and the copies tell what happened.
+struct FakeRuns final : TextRuns {
+  std::vector<std::string> calls;
+  const Surface* stage = nullptr;
+  void drawTextRun(std::string_view text, int, int, Surface&, int32_t code) override {
+    calls.push_back("run \"" + std::string(text) + "\" c" + std::to_string(code));
+  }
+  void drawTextRunCentred(std::string_view, int, int, Surface&, int32_t) override {}
+  void drawTextRunCentredPitch(std::string_view text, int x0, int pitch, Surface& surface,
+                               int32_t code, int y) override {
+    calls.push_back(std::string(text) + " " + std::to_string(x0) + "," + std::to_string(y) +
+                    " p" + std::to_string(pitch) + " c" + std::to_string(code) +
+                    (&surface == stage ? " stage" : " screen"));
+  }
+};
+
+struct FakeHost final : SelectionTreeHost {
+  std::vector<std::string> calls;
+  bool loads = true;
+  void present(const Surface&) override { calls.push_back("present"); }
+  // The rectangle and the first byte the display shows at its corner.
+  void presentRect(const Surface& display, int x, int y, int w, int h) override {
+    calls.push_back("rect " + std::to_string(x) + "," + std::to_string(y) + "," +
+                    std::to_string(w) + "," + std::to_string(h) + " =" +
+                    std::to_string(display.at(x, y)[0]));
+  }
+  void raiseBusy() override { calls.push_back("busy+"); }
+  void lowerBusy() override { calls.push_back("busy-"); }
+  void clearBusy() override { calls.push_back("busy0"); }
+  void sleep(uint32_t ms) override { calls.push_back("sleep " + std::to_string(ms)); }
+  void crossFade(int step, int period) override {
+    calls.push_back("fade " + std::to_string(step) + "," + std::to_string(period));
+  }
+  bool callScript(std::string_view script, std::string_view label) override {
+    calls.push_back("call " + std::string(script) + " " + std::string(label));
+    return loads;
+  }
+};
+
+struct TreeRig {
+  Surface stage{800, 600}, screen{800, 600}, work{800, 600}, display{800, 600};
+  Archives archives;
+  PictureLoader pictures{archives};
+  FakeRuns runs;
+  FakeHost host;
+  int32_t choiceActive = 0;
+  SelectionTree tree{SelectionTreeContext{SelectionTreeSurfaces{stage, screen, work, display},
+                                          pictures, runs, choiceActive, host}};
+  TreeRig() {
+    runs.stage = &stage;
+    tree.readSelectionTrees(imageOf({"Top A,0,", "  Scene A,0,SCR01:LB2", "  Scene B,0,SCR02",
+                                     "Top B,0,SCR03", "END"}));
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(SelectionTree, LabelsGoOntoBothSurfacesInTheirRows) {
+  TreeRig rig;
+  ASSERT_TRUE(rig.tree.openSelectionTree(0));
+  EXPECT_EQ(rig.choiceActive, 6);
+  EXPECT_EQ(rig.runs.calls, (Calls{"Top A 230,357 p12 c0 screen", "Top A 230,357 p12 c2 stage",
+                                   "Top B 230,403 p12 c0 screen", "Top B 230,403 p12 c2 stage"}));
+  EXPECT_EQ(rig.host.calls, (Calls{"present", "busy0"}));
+  rig.runs.calls.clear();
+  rig.host.calls.clear();
+  rig.tree.treeHover(200, 375);
+  EXPECT_EQ(rig.runs.calls,
+            (Calls{"Scene A 560,357 p12 c0 screen", "Scene A 560,357 p12 c2 stage",
+                   "Scene B 560,403 p12 c0 screen", "Scene B 560,403 p12 c2 stage"}));
+  // Column 1 from the screen surface, the item's row from the stage, then column 2.
+  EXPECT_EQ(rig.host.calls, (Calls{"rect 100,352,280,230 =0", "rect 100,352,280,46 =0",
+                                   "rect 380,352,330,230 =0"}));
+  rig.host.calls.clear();
+  rig.tree.treeHover(400, 400);
+  EXPECT_EQ(rig.host.calls, (Calls{"rect 380,352,330,230 =0", "rect 380,398,330,46 =0"}));
+  EXPECT_EQ(rig.tree.target(), "SCR02");
+  EXPECT_FALSE(rig.tree.openSelectionTree(1));
+}
+
+TEST(SelectionTree, DecisionBlinksFadesAndCalls) {
+  for (const bool loads : {true, false}) {
+    SCOPED_TRACE(loads);
+    TreeRig rig;
+    rig.host.loads = loads;
+    rig.stage.fill(0x070707);
+    ASSERT_TRUE(rig.tree.openSelectionTree(0));
+    rig.tree.treeHover(200, 375);
+    rig.tree.treeHover(400, 375);
+    ASSERT_EQ(rig.tree.item(), 6);
+    // The normal look 1, the highlighted look 2: the blink alternates them, the normal first.
+    rig.screen.fill(0x010101);
+    rig.stage.fill(0x020202);
+    rig.host.calls.clear();
+    rig.runs.calls.clear();
+    rig.tree.treeDecide();
+    Calls expected = {"busy+"};
+    for (int i = 0; i < 8; ++i) {
+      expected.push_back("rect 380,352,330,46 =" + std::to_string(1 + i % 2));
+      expected.push_back("sleep 80");
+    }
+    expected.insert(expected.end(), {"fade 8,15", "call SCR01 LB2", "busy-"});
+    EXPECT_EQ(rig.host.calls, expected);
+    // From the tree in the work surface back to the stage of the opening.
+    EXPECT_EQ(rig.work.at(0, 0)[0], 1);
+    EXPECT_EQ(rig.screen.at(0, 0)[0], 7);
+    EXPECT_EQ(rig.stage.at(0, 0)[0], 7);
+    EXPECT_EQ(rig.choiceActive, 0);
+    EXPECT_FALSE(rig.tree.shown());
+    EXPECT_EQ(rig.runs.calls, loads ? Calls{"run \"\" c0"} : Calls{});
+  }
+}
+
+TEST(SelectionTree, NothingWithoutATargetAndTheReleaseForTheTitle) {
+  TreeRig rig;
+  rig.tree.releaseForTitleReturn();  // no tree: nothing
+  EXPECT_EQ(rig.choiceActive, 0);
+  ASSERT_TRUE(rig.tree.openSelectionTree(0));
+  rig.tree.treeHover(200, 375);
+  rig.host.calls.clear();
+  rig.tree.treeDecide();
+  EXPECT_TRUE(rig.host.calls.empty());
+  EXPECT_EQ(rig.choiceActive, 6);
+  rig.tree.releaseForTitleReturn();
+  EXPECT_EQ(rig.choiceActive, 0);
+  EXPECT_FALSE(rig.tree.shown());
+  rig.tree.treeHover(400, 375);  // a tree no longer up takes no input
+  EXPECT_TRUE(rig.host.calls.empty());
 }
 
 }  // namespace
