@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -192,6 +193,31 @@ TEST(TextWindow, AbsurdLayoutValuesAreHarmless) {
   rig.window.placeCharacter("A", 1);
   rig.window.animateClickWait();
   EXPECT_EQ(rig.window.strip().width, 800);
+}
+
+// The redraw of the page covers the two columns a character may hang into past the row's
+// maximum, no more: a "。" hung into column 41 is drawn again with the maximum at 40 and left
+// out with it at 39 (columns 0 to maximum + 1).
+TEST(TextWindow, RedrawReachesTheLastColumnOfTheHang) {
+  const int x0 = 40 + 10, y0 = 400 + 8;
+  const std::pair<int, bool> cases[] = {{40, true}, {39, false}};
+  for (const auto& [maximum, drawn] : cases) {
+    Rig rig;
+    rig.window.beginMessage();
+    for (int c = 2; c < 39; ++c) rig.window.placeCharacter("x", 1);
+    rig.window.placeCharacter("\x81\x41", 2);  // 、 at column 39
+    rig.window.placeCharacter("\x81\x42", 2);  // 。 at column 41
+    ASSERT_EQ(rig.window.column(), 43);
+    rig.config.mojiMaxX = maximum;
+    rig.host.rects.clear();
+    rig.window.redrawText();
+    const auto shown = [&](int column) {
+      const Rect cell{x0 + column * 16, y0 + 36, 32, 36};
+      return std::find(rig.host.rects.begin(), rig.host.rects.end(), cell) != rig.host.rects.end();
+    };
+    EXPECT_TRUE(shown(39)) << maximum;
+    EXPECT_EQ(shown(41), drawn) << maximum;
+  }
 }
 
 }  // namespace

@@ -543,5 +543,42 @@ TEST(Choices, BreakOnSelectEndsSkippingAndAutoAdvance) {
   }
 }
 
+// Every hit rectangle of a choice holds only the points strictly inside it: window-mode bars,
+// full-screen lines and click-map rectangles, each edge tried on both sides.
+TEST(Choices, HitRectanglesAreStrictOnEverySide) {
+  struct Case {
+    int x, y, highlighted;
+  };
+  const auto hovers = [](ChoiceRig& rig, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      rig.choices.hoverChoice(c.x, c.y);
+      EXPECT_EQ(rig.choices.highlightedChoice(), c.highlighted) << c.x << "," << c.y;
+    }
+  };
+  {
+    // Two bars 400 wide from y = 240, pitch 60: x 201..599, y 241..359.
+    ChoiceRig rig;
+    rig.start({"*select", "{A", "{B", "}"});
+    hovers(rig, {{201, 241, 1}, {200, 241, 0}, {599, 241, 1}, {600, 241, 0}, {400, 240, 0},
+                 {400, 299, 1}, {400, 300, 2}, {599, 359, 2}, {400, 360, 0}});
+  }
+  {
+    // Lines (100, 130, 700, 170) and (100, 160, 700, 200); the first that holds the point wins.
+    ChoiceRig rig;
+    rig.vars.S[160] = 1;
+    rig.choiceHost.row = 3;
+    rig.start({"*select", "{A", "{B", "}"});
+    hovers(rig, {{101, 131, 1}, {100, 150, 0}, {699, 150, 1}, {700, 150, 0}, {400, 130, 0},
+                 {400, 169, 1}, {400, 170, 2}, {400, 199, 2}, {400, 200, 0}});
+  }
+  {
+    // The region 100, 100, 200, 200: x 101..199, y 101..199.
+    ChoiceRig rig;
+    startClickMap(rig, {"door,100,100,200,200"}, {"{", "!V001=1"});
+    hovers(rig, {{101, 101, 1}, {100, 150, 0}, {199, 199, 1}, {200, 150, 0}, {150, 100, 0},
+                 {150, 200, 0}, {150, 199, 1}});
+  }
+}
+
 }  // namespace
 }  // namespace corvid

@@ -131,5 +131,35 @@ TEST(GridTextSink, NamePlateTakesTheSpeakersColour) {
   EXPECT_EQ(s.vars.S[37], 0xFFFFFF);
 }
 
+// A character that cannot start a line hangs into the two columns after the row's maximum
+// (40 here, 44 in full-screen text mode), no further; any other character breaks at the
+// maximum. The column each arrives at, and the column and row after it.
+TEST(GridTextSink, TheHangReachesTwoColumnsPastTheMaximum) {
+  struct Case {
+    bool fullScreen;
+    int column;
+    const char* character;
+    std::pair<int, int> after;
+  };
+  const Case cases[] = {
+      {false, 39, "あ", {41, 1}}, {false, 40, "あ", {4, 2}},
+      {false, 39, "。", {41, 1}}, {false, 40, "。", {42, 1}},
+      {false, 41, "。", {43, 1}}, {false, 42, "。", {4, 2}},
+      {true, 43, "あ", {45, 0}},  {true, 44, "あ", {2, 1}},
+      {true, 45, "ー", {47, 0}},  {true, 46, "ー", {2, 1}},
+  };
+  for (const Case& c : cases) {
+    Sink s;
+    s.config.mojiMax2X = 44;
+    s.vars.S[160] = c.fullScreen ? 1 : 0;
+    const int maximum = c.fullScreen ? 44 : 40, start = c.fullScreen ? 0 : 2;
+    // Past the maximum the column is reached by a hanging "、" from one or two columns before.
+    const int plain = c.column <= maximum ? c.column : c.column - 2;
+    s.place(std::string(size_t(plain - start), 'x') + (c.column > maximum ? "、" : ""));
+    ASSERT_EQ(s.text.column(), c.column);
+    EXPECT_EQ(s.place(c.character), Cells{c.after}) << c.character << " at " << c.column;
+  }
+}
+
 }  // namespace
 }  // namespace corvid
