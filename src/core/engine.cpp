@@ -248,6 +248,16 @@ bool Engine::writePlayerSetting(IntSetting setting, int32_t stored) {
   return ok;
 }
 
+bool Engine::writePlayerSettings(std::span<const std::pair<IntSetting, int32_t>> stored) {
+  bool ok = writeSettings(*store_, titleSection_, settings_, stored);
+  reportPersistWarnings();
+  return ok;
+}
+
+int32_t Engine::storedPlayerSetting(IntSetting setting, int32_t fallback) {
+  return store_->readInt(titleSection_, settingName(setting), fallback);
+}
+
 bool Engine::writePlayerSetting(TextSetting setting, const std::string& text) {
   bool ok = writeSetting(*store_, titleSection_, settings_, setting, text);
   reportPersistWarnings();
@@ -457,10 +467,15 @@ void Engine::closeWindow() {
 }
 
 void Engine::setScreenMode(int mode) {
+  if (mode == screenMode_) return;
+  enterScreenMode(mode);
+  if (screenMode_ == mode) writePlayerSetting(IntSetting::SMode, mode);
+}
+
+void Engine::enterScreenMode(int mode) {
   if (mode == screenMode_ || !platform_.setScreenMode(mode)) return;
   if (screenMode_ == 1) platform_.showFullScreenBar(false);
   screenMode_ = mode;
-  writePlayerSetting(IntSetting::SMode, mode);
 }
 
 void Engine::runModalDialog(DialogModel& dialog) {

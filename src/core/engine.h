@@ -48,7 +48,9 @@
 #include "script/text_sink.h"
 #include "script/variables.h"
 #include "script/wait_state.h"
+#include "core/settings_host.h"
 #include "screens/name_entry.h"
+#include "screens/settings_screen.h"
 #include "sound/mixer.h"
 #include "sound/movie_player.h"
 #include "sound/sound_engine.h"
@@ -108,11 +110,18 @@ class Engine final : public PlatformClient {
   // Holds a player setting and writes it to the store at once.
   bool writePlayerSetting(IntSetting setting, int32_t stored);
   bool writePlayerSetting(TextSetting setting, const std::string& text);
+  // Several values with one rewrite of the file; a value held without storing it; a value as
+  // the store holds it (`fallback` when it holds none).
+  bool writePlayerSettings(std::span<const std::pair<IntSetting, int32_t>> stored);
+  void holdPlayerSetting(IntSetting setting, int32_t stored) { holdSetting(settings_, setting, stored); }
+  int32_t storedPlayerSetting(IntSetting setting, int32_t fallback);
   GlobalData* globalData() { return globalData_.get(); }
   // The player changed the window colour or opacity, or the font: the window picture tinted
   // anew, the strip composed again, the font set and the glyph cache rebuilt. The settings
   // screen calls this when it closes.
   void textSettingsChanged();
+  // The font taken anew from the settings (face, size, weight) and the glyph cache rebuilt.
+  void applyTextFont();
   Interpreter& interpreter() { return interpreter_; }
   const Interpreter& interpreter() const { return interpreter_; }
   const MessageLog& messageLog() const { return messageLog_; }
@@ -167,6 +176,8 @@ class Engine final : public PlatformClient {
   // Enters screen mode 0 (window), 1 (full screen) or 2 (borderless) and stores "SMode".
   void setScreenMode(int mode);
   int screenMode() const { return screenMode_; }
+  // Enters the mode as the window does, without storing it.
+  void enterScreenMode(int mode);
   // An input call whose owner is still to come, for the trace.
   void traceStillToCome(std::string_view what, const char* owner) {
     scriptHost_.traceStillToCome(what, owner);
@@ -178,6 +189,8 @@ class Engine final : public PlatformClient {
   const DialogModel* openDialog() const { return openDialog_; }
   // The name entry of `setname`.
   NameEntryDialog& nameEntry() { return nameEntry_; }
+  // openSettings, the in-game settings screen and the settings dialog.
+  SettingsScreen& settingsScreen() { return settingsScreen_; }
 
   // Lets the platform deliver what is pending; blocking loops call this between frames.
   void pumpMessages() { platform_.pumpEvents(); }
@@ -207,7 +220,6 @@ class Engine final : public PlatformClient {
   void reportPersistWarnings();
   void saveGlobalData();
   void initTextRendering();
-  void applyTextFont();
   WindowColours windowColours() const;
 
   Platform& platform_;
@@ -304,6 +316,10 @@ class Engine final : public PlatformClient {
                                   inputServices_}};
   InputRecorder recorder_;
   DialogModel* openDialog_ = nullptr;  // the innermost modal dialog that is open
+  EngineSettingsHost settingsHost_{*this};
+  SettingsScreen settingsScreen_{SettingsScreenContext{
+      settingsHost_, config_, vars_, pictures_, screen_, output_, display_, flags_.busyCount,
+      flags_.scriptRunning, flags_.settingsScreenOpen}};
   NameEntryDialog nameEntry_{NameEntryContext{
       vars_, settingDefaults_.defaultName,
       [this](int k, const std::string& name) {

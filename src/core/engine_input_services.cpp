@@ -86,4 +86,14 @@ bool EngineInputServices::backgroundAnimationRunning() const {
   return engine_.effects().background.active() > 0;
 }
 
+void EngineInputServices::openSettingsScreen() { engine_.settingsScreen().openSettings(); }
+void EngineInputServices::settingsHover(int x, int y) { engine_.settingsScreen().settingsHover(x, y); }
+// Any mouse button acts on the control under the pointer. A real pointer has always moved to
+// the click first; a scripted click may come without a move.
+void EngineInputServices::settingsClick(MouseButton, int x, int y) {
+  engine_.settingsScreen().settingsHover(x, y);
+  engine_.settingsScreen().settingsClick(x);
+}
+void EngineInputServices::settingsRelease() { engine_.settingsScreen().settingsRelease(); }
+
 }  // namespace corvid

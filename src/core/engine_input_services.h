@@ -44,12 +44,11 @@ class EngineInputServices final : public InputServices {
   void openSaveScreen() override { stillToCome("open the save screen", "save screens"); }
   void quickSave() override { stillToCome("quick save", "save screens"); }
 
-  void openSettingsScreen() override { stillToCome("open the settings screen", "settings screen"); }
-  void settingsHover(int, int) override {}
-  void settingsClick(MouseButton, int, int) override {
-    stillToCome("settings screen click", "settings screen");
-  }
-  void settingsRelease() override { stillToCome("settings screen release", "settings screen"); }
+  // openSettings: the in-game settings screen or the settings dialog.
+  void openSettingsScreen() override;
+  void settingsHover(int x, int y) override;
+  void settingsClick(MouseButton button, int x, int y) override;
+  void settingsRelease() override;
 
   void hoverQuickButtons(int, int) override {}
   bool pressQuickButton() override {

@@ -262,7 +262,8 @@ void InputRouter::endClickWait() { c_.interpreter.endClickWait(); }
 
 void InputRouter::formMouseWheel(int delta) {
   EngineFlags& f = c_.flags;
-  if (wheelRunning_ || f.systemDialogOpen != 0 || f.busyCount != 0 ||
+  // The in-game settings screen takes no wheel: nothing under it may open or advance.
+  if (wheelRunning_ || f.systemDialogOpen != 0 || f.busyCount != 0 || f.settingsScreenOpen ||
       c_.services.backgroundAnimationRunning())
     return;
   wheelRunning_ = true;
@@ -297,7 +298,9 @@ Key InputRouter::swapped(Key key) const {
 void InputRouter::formKeyDown(Key key) {
   if (key == Key::Control) controlHeld_ = true;
   EngineFlags& f = c_.flags;
-  if (f.systemDialogOpen != 0 || f.backlogOpen || f.effectRunning || f.busyCount != 0) return;
+  if (f.systemDialogOpen != 0 || f.backlogOpen || f.effectRunning || f.busyCount != 0 ||
+      f.settingsScreenOpen)
+    return;
   if (key == Key::F11) {
     c_.services.setScreenMode(c_.services.screenMode() == 1 ? 0 : 1);
     return;
@@ -375,7 +378,9 @@ void InputRouter::formKeyUp(Key key) {
 
 void InputRouter::formKeyPress(char ch) {
   EngineFlags& f = c_.flags;
-  if (f.systemDialogOpen != 0) return;
+  // Keys do not act on play under the in-game settings screen (no second screen over it, no
+  // backlog, skipping or auto-advance).
+  if (f.systemDialogOpen != 0 || f.settingsScreenOpen) return;
   if (f.backlogOpen) {
     if (ch == 8) c_.services.closeBacklog();
     return;

@@ -203,6 +203,9 @@ int ScriptHost::screens(const OwnedCommand& command) {
     case CommandId::SelTree:
       engine_.selectionTree().openSelectionTree(readArgumentNumber(command.arguments));
       return commandInfo(command.id).result;
+    case CommandId::Config:
+      engine_.settingsScreen().openSettings();
+      return commandInfo(command.id).result;
     default: return stillToCome("screens", command);
   }
 }

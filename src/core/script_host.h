@@ -39,8 +39,8 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   // select, clickmap and switch go to the choices.
   int choices(const OwnedCommand& command) override;
   void advanceChoice() override;
-  // setname shows the name entry, obj_ goes to the objects, seltree opens the selection tree;
-  // the other screens come later.
+  // setname shows the name entry, config the settings, obj_ goes to the objects, seltree opens
+  // the selection tree; the other screens come later.
   int screens(const OwnedCommand& command) override;
 
   // ---- InterpreterHost --------------------------------------------------------------------

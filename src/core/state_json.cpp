@@ -276,6 +276,8 @@ std::string Engine::stateJson() {
   writeMenus(json, input_);
   writeDialog(json, openDialog_);
   writeBacklogAndHistory(json, backlog_, pageHistory_, pageHistoryView_);
+  json.key("settingsScreenOpen").value(flags_.settingsScreenOpen);
+  json.key("screenMode").value(int64_t(screenMode_));
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 namespace corvid {
 
 namespace {
@@ -45,6 +47,33 @@ std::string findFontFile(const std::string& face, bool bold) {
   if (match) FcPatternDestroy(match);
   FcConfigDestroy(config);
   return path;
+}
+
+}  // namespace corvid
+
+namespace corvid {
+
+// Every family name of every installed font (a font with names in several languages gives
+// each), in fontconfig's order, each once.
+std::vector<std::string> installedFontFamilies() {
+  std::vector<std::string> names;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return names;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* family = nullptr;
+    for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+      std::string name(reinterpret_cast<const char*>(family));
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return names;
 }
 
 }  // namespace corvid

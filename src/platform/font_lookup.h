@@ -2,6 +2,7 @@
 // Fonts by face name, through fontconfig.
 
 #include <string>
+#include <vector>
 
 namespace corvid {
 
@@ -10,5 +11,8 @@ namespace corvid {
 // Japanese font rather than a Latin one: a Mincho name to a serif face, any other to a sans-serif
 // one. Empty when no font at all is installed.
 std::string findFontFile(const std::string& face, bool bold);
+
+// The family names of the installed fonts (UTF-8), in the system's order, each once.
+std::vector<std::string> installedFontFamilies();
 
 }  // namespace corvid

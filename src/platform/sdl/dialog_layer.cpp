@@ -195,6 +195,18 @@ void DialogLayer::control(DialogSession& session, const DialogControl& c, float 
 void DialogLayer::textField(DialogSession& session, const DialogControl& c, float scale,
                             std::vector<Act>& acts) {
   const std::string id = c.id;
+  if (!c.items.empty()) {  // a list to choose the text from (the installed fonts)
+    ImGui::SetNextItemWidth(c.width * scale);
+    if (ImGui::BeginCombo(label("", id).c_str(), c.text.c_str())) {
+      for (size_t i = 0; i < c.items.size(); ++i) {
+        const std::string item = c.items[i];
+        if (ImGui::Selectable(label(item, id + std::to_string(i)).c_str(), item == c.text))
+          acts.push_back([id, item](DialogSession& s) { s.setText(id, item); });
+      }
+      ImGui::EndCombo();
+    }
+    return;
+  }
   const ImVec2 a = ImGui::GetCursorScreenPos();
   const ImVec2 s = size(c, scale);
   const bool clicked = ImGui::InvisibleButton(label("", id).c_str(), s);
