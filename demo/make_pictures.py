@@ -353,6 +353,37 @@ def selection_tree():
             stacked(os.path.join(HERE, "tree%s%s.png" % (column, look)), width, 46, colour, coverage)
 
 
+def backlog_pictures():
+    """The backlog screen's pictures: the scroll bar, its thumb and the arrows side by side
+    (colour left, mask right; the arrows plain and lit), the voice marks stacked (colour over
+    coverage, plain and lit). Sizes match LOG_BAR, LOG_BAR_INSIDE and LOG_BAR_UP/DOWN."""
+    def side_by_side(name, width, height, shapes):
+        colour, mask = render(width, height, shapes)
+        rows = [c + bytes(m for m in mrow for _ in range(3)) for c, mrow in zip(colour, mask)]
+        write_png(os.path.join(HERE, name + ".png"), 2 * width, height, rows)
+
+    side_by_side("sys_bl_bar", 24, 440,
+                 [(rounded_inside(8, 0.5, 16, 439.5, 4), (90, 100, 140))])
+    side_by_side("sys_bl_cur", 24, 48,
+                 [(rounded_inside(2, 1, 22, 47, 6), (210, 220, 250)),
+                  (rounded_inside(5, 4, 19, 44, 4), (150, 170, 230))])
+
+    def arrow(up):
+        def inside(x, y):
+            t = (y - 5) / 14 if up else (19 - y) / 14
+            return 0 <= t <= 1 and abs(x - 12) <= 9 * t
+        return inside
+    for name, up in (("up", True), ("down", False)):
+        side_by_side("sys_bl_%s1" % name, 24, 24, [(arrow(up), (170, 180, 220))])
+        side_by_side("sys_bl_%s2" % name, 24, 24, [(arrow(up), (255, 230, 150))])
+
+    note = [circle(6, 12, 4), trapezoid(2, 12, 1.2, 1.2, 9.3), trapezoid(2, 5, 4, 4, 12)]
+    def coverage(x, y):
+        return 1.0 if any(s(x + 0.5, y + 0.5) for s in note) else 0.0
+    for name, colour in (("sys_bl_VR1", (170, 200, 250)), ("sys_bl_VR2", (255, 230, 150))):
+        stacked(os.path.join(HERE, name + ".png"), 20, 16, lambda x, y, c=colour: c, coverage)
+
+
 if __name__ == "__main__":
     os.makedirs(HERE, exist_ok=True)
     garden()
@@ -366,3 +397,4 @@ if __name__ == "__main__":
     night_sky()
     wipe_pattern()
     selection_tree()
+    backlog_pictures()

@@ -2,8 +2,9 @@
 //   make_sounds OUT_WAV_DIR OUT_TITLE_SRC
 // writes SE01.wav (a chime), SEL01.wav (a wind loop) and M01.wav (the music, looping from its
 // third second) into OUT_WAV_DIR, for `cvdtool sound encode`, and the voiced lines
-// OUT_TITLE_SRC/qd_ogg1/V0001 and V0002 as Ogg Vorbis. Everything is synthesised from fixed
-// formulas and a fixed noise seed, so every build makes the same bytes.
+// OUT_TITLE_SRC/qd_ogg1/V0001 and V0002 and the backlog's opening sound SSE09 as Ogg Vorbis.
+// Everything is synthesised from fixed formulas and a fixed noise seed, so every build makes
+// the same bytes.
 
 #include <cmath>
 #include <cstdint>
@@ -108,5 +109,7 @@ int main(int argc, char** argv) {
   ok &= write(wavDir + "/M01.wav", corvid::writeWav(tune()));
   ok &= write(title + "/qd_ogg1/V0001", corvid::oggwriter::encodeOggVorbis(voiceLine(220, 1.2), 1, kRate));
   ok &= write(title + "/qd_ogg1/V0002", corvid::oggwriter::encodeOggVorbis(voiceLine(180, 1.0), 1, kRate));
+  // "SSE09": the short sound the backlog opens with.
+  ok &= write(title + "/qd_ogg1/SSE09", corvid::oggwriter::encodeOggVorbis(voiceLine(520, 0.15), 1, kRate));
   return ok ? 0 : 1;
 }

@@ -31,7 +31,9 @@ void PageHistoryView::openPageHistory() {
   std::copy_n(c_.S.begin() + 80, savedPositions_.size(), savedPositions_.begin());
   savedSpriteLine_ = c_.scene.state().spriteLine;
   c_.host.lockMenus(true);
-  firstBack_ = c_.waitKind == 0 ? 1 : 2;
+  const bool streaming =
+      c_.waitKind == 0 && !c_.history.newestPageHolds(c_.text.grid(), c_.S[39]);
+  firstBack_ = streaming ? 1 : 2;
   back_ = firstBack_;
   open_ = true;
   c_.host.setHistoryMode(true);

@@ -5,10 +5,10 @@
 // (script/page_history.h).
 //
 // Which page is shown: with `top` = pageCount + S39, the page numbered top - back. Opened at a
-// click wait (the page on screen stored), back starts at 2, the page before the one on screen.
-// Opened while a page is still being streamed (no click wait: that page is not stored yet), it
-// starts at 1, the newest page stored, which would otherwise be skipped. Stepping back stops at
-// back 50 or at the first page stored; stepping forward below the first view closes.
+// click wait, back starts at 2, the page before the one on screen. Opened while a page is still
+// being streamed (no click wait, and the page on screen is not the newest stored), it starts at
+// 1, the newest page stored, which would otherwise be skipped. Stepping back stops at back 50
+// or at the first page stored; stepping forward below the first view closes.
 //
 // Sections: the arithmetic (for the tests); what the view asks of the engine; the view.
 
@@ -52,7 +52,7 @@ class PageHistoryHost {
 struct PageHistoryContext {
   PageHistory& history;
   std::array<int32_t, 200>& S;  // S28, S37, S39, S60, S80 ... S99, S160
-  const int32_t& waitKind;      // 0 while no click wait holds: the page on screen not stored
+  const int32_t& waitKind;      // 0 while no click wait holds
   Scene& scene;
   TextWindow& text;
   GlyphRenderer& glyphs;

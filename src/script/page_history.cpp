@@ -96,6 +96,15 @@ std::string_view PageHistory::voiceList() const {
   return {voiceList_.data(), size_t(voiceLength_)};
 }
 
+bool PageHistory::newestPageHolds(const TextGrid& grid, int32_t s39) const {
+  const Page& newest = pages_[size_t(slotOf(int64_t(pageCount_) + s39 - 1))];
+  for (int r = 0; r < TextGrid::kRows; ++r)
+    if (std::memcmp(newest.grid.data() + r * TextGrid::kColumns, grid.characters[size_t(r)].data(),
+                    size_t(TextGrid::kColumns)) != 0)
+      return false;
+  return true;
+}
+
 // ---- Which slot a page lies in -----------------------------------------------------------------
 
 int PageHistory::slotOf(int64_t page) {

@@ -77,6 +77,8 @@ class PageHistory {
   // fits the list's 255 bytes is left out whole; the list never runs past its end.
   void addPageVoice(std::string_view name);
   std::string_view voiceList() const;
+  // Whether the newest page stored (number pageCount + s39 - 1) holds these characters.
+  bool newestPageHolds(const TextGrid& grid, int32_t s39) const;
 
   // ---- Which slot a page lies in -------------------------------------------------------------
   // The slot of page number p, p mod 50 taken in 0 ... 49 also for a negative p (a script may

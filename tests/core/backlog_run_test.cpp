@@ -596,6 +596,22 @@ TEST(PageHistoryShown, OpeningRulesAndTheUnfinishedPage) {
   EXPECT_EQ(run.engine.scene().state().spriteLine, "ABG2");
 }
 
+// At a "▼" wait (a click wait that stores nothing) the first view is still two pages back.
+TEST(PageHistoryShown, FirstViewAtAWaitThatStoresNothing) {
+  TitleFixture title;
+  const std::string dir = writeBacklogTitle(
+      title, {"!S028=1", "*gra Abg", "!S080=1", "一。\\", "!S080=2", "二。\\", "!S080=3", "三。▼", "四。\\"});
+  BacklogRun run(dir, "", 0);
+  readPages(run, 2);
+  clickAt(run, 400, 300);
+  run.runUntil(run.platform.millis() + 300);
+  ASSERT_EQ(run.engine.wait().waitKind, 1);
+  ASSERT_EQ(run.engine.pageHistory().pageCount(), 2);
+  run.engine.input().formKeyDown(Key::Left);
+  EXPECT_EQ(run.engine.pageHistoryView().back(), 2);
+  EXPECT_EQ(run.S(80), 1);
+}
+
 // Over many more than 50 pages, stepping back stops 49 pages before the page on screen.
 TEST(PageHistoryShown, StopsFiftyPagesBack) {
   std::vector<std::string> lines = {"!S028=1", "*gra Abg", "[delay 0]"};

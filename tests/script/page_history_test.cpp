@@ -155,5 +155,23 @@ TEST(PageHistory, DamagedBlocksChangeNothingOrAreEnded) {
   EXPECT_EQ(history.page(49).firstVoice(), std::string(128, 'x'));
 }
 
+// Whether the page on screen is the newest stored: it is after a store, also after a "=" wait
+// (S39 = 1), and no longer once more text is placed.
+TEST(PageHistory, NewestPageHoldsThePageOnScreen) {
+  PageHistory history;
+  Vars S{};
+  TextGrid grid = gridWith(1, "one");
+  history.storePage(grid, "", "", S);
+  EXPECT_TRUE(history.newestPageHolds(grid, S[39]));
+  grid = gridWith(1, "two");
+  EXPECT_FALSE(history.newestPageHolds(grid, S[39]));
+  history.storePage(grid, "", "", S);
+  history.pageContinues();
+  S[39] = 1;
+  EXPECT_TRUE(history.newestPageHolds(grid, S[39]));
+  grid.characters[2][0] = 'x';
+  EXPECT_FALSE(history.newestPageHolds(grid, S[39]));
+}
+
 }  // namespace
 }  // namespace corvid
