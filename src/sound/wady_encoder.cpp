@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "data/byte_writer.h"
 #include "data/untraced.h"
@@ -120,6 +121,103 @@ std::vector<uint8_t> packChannel(const int16_t* s, size_t stride, size_t n) {
   return w.take();
 }
 
+// ---- Packed, exactly -------------------------------------------------------------------------
+
+// The one-byte code that gives exactly `want` from `cur` (the first such code), or -1.
+int exactOneByteCode(int16_t cur, int16_t want) {
+  const WadyTables& t = wadyTables();
+  for (int c = 0; c < 128; ++c) {
+    const int16_t v = c >= 64 ? wrap16((c - 64) * 1024) : wrap16(cur + t.packedDelta[size_t(c)]);
+    if (v == want) return c;
+  }
+  return -1;
+}
+
+// Whether a run from `cur` to `target` gives exactly s[0..n), in the decoder's arithmetic.
+CORVID_UNTRACED bool runExact(const int16_t* s, size_t stride, int16_t cur, int16_t target, int n) {
+  const float step = float(target - cur) / float(n);
+  float x = cur;
+  for (int k = 0; k < n; ++k) {
+    x += step;
+    if (int16_t(x) != s[size_t(k) * stride]) return false;
+  }
+  return true;
+}
+
+// The codes that give samples s[1..end) exactly from s[0], appended to `codes` (their number
+// added to `count`); false when none do. The walk goes over the positions with every decoder
+// value reachable there (a run leaves its target, which its last sample need not equal), and
+// keeps the first way found to each value.
+bool exactHead(const int16_t* s, size_t stride, size_t end, std::vector<uint8_t>& codes,
+               size_t& count) {
+  const WadyTables& t = wadyTables();
+  struct Way {
+    size_t from = 0;        // the position the code started at
+    int16_t fromValue = 0;  // the decoder's value there
+    uint16_t code = 0;      // a one-byte code, or a run's two bytes
+    bool run = false;
+  };
+  std::vector<std::map<int16_t, Way>> reach(end + 1);
+  reach[1].emplace(s[0], Way{});
+  for (size_t p = 1; p < end; ++p) {
+    for (const auto& [cur, way] : reach[p]) {
+      const int c = exactOneByteCode(cur, s[p * stride]);
+      if (c >= 0) reach[p + 1].emplace(s[p * stride], Way{p, cur, uint16_t(c << 1 | 1), false});
+      for (int r = 0; r < 8; ++r) {
+        const size_t len = size_t(t.runLength[size_t(r)]);
+        if (p + len > end) break;
+        const int last = s[(p + len - 1) * stride] & ~0xF;
+        for (int target = last - 16; target <= last + 16; target += 16) {
+          if (target < -32768 || target > 32767 ||
+              !runExact(s + p * stride, stride, cur, int16_t(target), int(len)))
+            continue;
+          reach[p + len].emplace(int16_t(target),
+                                 Way{p, cur, uint16_t(uint16_t(target) | uint16_t(r << 1)), true});
+        }
+      }
+    }
+  }
+  if (end > 1 && reach[end].empty()) return false;
+  std::vector<Way> ways;
+  int16_t value = end > 1 ? reach[end].begin()->first : s[0];
+  for (size_t p = end; p > 1;) {
+    const Way& way = reach[p].at(value);
+    ways.push_back(way);
+    value = way.fromValue;
+    p = way.from;
+  }
+  for (auto it = ways.rbegin(); it != ways.rend(); ++it) {
+    codes.push_back(uint8_t(it->code));
+    if (it->run) codes.push_back(uint8_t(it->code >> 8));
+    ++count;
+  }
+  return true;
+}
+
+// A channel block whose codes give the samples exactly, in the layout packChannel writes: from
+// 301 samples on, the last 300 are one-byte codes after the decoder's reset to 0.
+bool packChannelExact(const int16_t* s, size_t stride, size_t n, std::vector<uint8_t>& block) {
+  std::vector<uint8_t> codes;
+  size_t count = 0;
+  const size_t rest = n - 1;
+  const size_t headEnd = rest >= kTailCodes ? n - kTailCodes : n;
+  if (!exactHead(s, stride, headEnd, codes, count)) return false;
+  int16_t cur = 0;
+  for (size_t i = headEnd; i < n; ++i, ++count) {
+    const int c = exactOneByteCode(cur, s[i * stride]);
+    if (c < 0) return false;
+    codes.push_back(uint8_t(c << 1 | 1));
+    cur = s[i * stride];
+  }
+  ByteWriter w;
+  w.u32(0);
+  w.i32(int32_t(count));
+  w.i16(s[0]);
+  w.bytes(codes);
+  block = w.take();
+  return true;
+}
+
 // ---- Byte codes --------------------------------------------------------------------------------
 
 CORVID_UNTRACED uint8_t bestByteCode(int16_t state, int want, int scale, int16_t& value) {
@@ -154,18 +252,17 @@ bool encodePackedWady(const PcmSound& pcm, std::vector<uint8_t>& out, std::strin
   const size_t frames = pcm.samples.size() / size_t(pcm.channels);
   WadyHeader h = baseHeader(pcm);
   h.pcmSize = int32_t(frames * size_t(pcm.channels) * 2);
+  std::vector<std::vector<uint8_t>> blocks(size_t(pcm.channels));
+  bool exact = true;
+  for (size_t c = 0; c < blocks.size() && exact; ++c)
+    exact = packChannelExact(pcm.samples.data() + c, size_t(pcm.channels), frames, blocks[c]);
+  for (size_t c = 0; c < blocks.size() && !exact; ++c)
+    blocks[c] = packChannel(pcm.samples.data() + c, size_t(pcm.channels), frames);
   ByteWriter w;
   w.bytes(writeWadyHeader(h));
-  if (pcm.channels == 1) {
-    w.bytes(packChannel(pcm.samples.data(), 1, frames));
-  } else {
-    const std::vector<uint8_t> first = packChannel(pcm.samples.data(), 2, frames);
-    const std::vector<uint8_t> second = packChannel(pcm.samples.data() + 1, 2, frames);
-    // The second block starts at 56 + L, right after the first one (which starts at 52).
-    w.i32(int32_t(first.size()) - 4);
-    w.bytes(first);
-    w.bytes(second);
-  }
+  // The second block starts at 56 + L, right after the first one (which starts at 52).
+  if (pcm.channels == 2) w.i32(int32_t(blocks[0].size()) - 4);
+  for (const std::vector<uint8_t>& block : blocks) w.bytes(block);
   out = w.take();
   return true;
 }

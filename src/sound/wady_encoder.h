@@ -16,7 +16,10 @@ struct PcmSound {
   std::vector<int16_t> samples;  // interleaved, channel 1 first
 };
 
-// Packed: one block per channel, runs where a straight line fits, offsets 12 and 16 written 0.
+// Packed: one block per channel, offsets 12 and 16 written 0. Samples that a packed file gives
+// (the last 300 of a channel as one-byte codes, as this encoder writes them) are encoded
+// exactly, so that the decoder gives them back sample for sample; any other sound by the
+// nearest codes, with runs where a straight line fits.
 bool encodePackedWady(const PcmSound& pcm, std::vector<uint8_t>& out, std::string& error);
 
 // Byte codes; `loopFrame` is the frame the stream goes back to at its end (0: the start).

@@ -304,6 +304,30 @@ TEST(WadyEncoder, EachCodeIsTheFirstOfTheNearest) {
   EXPECT_GT(checked, 200u);
 }
 
+// What a packed file gives is encoded again exactly, runs and the reset before the last 300
+// codes included, so that a sound taken out of a title and built again keeps every sample.
+TEST(WadyEncoder, PackedSoundsOfPackedFilesComeBackExactly) {
+  struct Case {
+    int channels, frames;
+  };
+  for (const Case c : {Case{1, 120}, Case{2, 200}, Case{1, 301}, Case{1, 2000}, Case{2, 1500}}) {
+    SCOPED_TRACE(std::to_string(c.channels) + " x " + std::to_string(c.frames));
+    PcmSound source{c.channels, 22050, {}};
+    for (int f = 0; f < c.frames; ++f)
+      for (int ch = 0; ch < c.channels; ++ch)
+        source.samples.push_back(int16_t(9000 * std::sin(f * 0.02 * (ch + 1)) + (f / 40 % 2) * 3000));
+    std::vector<uint8_t> first, second;
+    std::string error;
+    DecodedSound decoded, again;
+    ASSERT_TRUE(encodePackedWady(source, first, error) && decodePackedFile(first, decoded, error))
+        << error;
+    const PcmSound pcm{decoded.channels, decoded.framesPerSecond, decoded.samples};
+    ASSERT_TRUE(encodePackedWady(pcm, second, error) && decodePackedFile(second, again, error))
+        << error;
+    EXPECT_TRUE(again.samples == decoded.samples);
+  }
+}
+
 TEST(WadyEncoder, RefusesWhatCannotBeEncoded) {
   std::vector<uint8_t> out;
   std::string error;

@@ -234,6 +234,8 @@ TEST_F(Unbuild, HandPackedTitleComesBackEntryByEntry) {
   for (const char* f : {"Zlast.png", "Bgirl.png", "Mgirl.png", "Abg.png", "broken"})
     EXPECT_TRUE(fs::exists(path(std::string("src/qd_gra/") + f))) << f;
   EXPECT_TRUE(fs::exists(path("src/qd_gjp/Photo.jpg")));
+  for (const char* f : {"src/qd_se0/SE01.wav", "src/qd_se0/SE02.wav", "src/qd_bgm/M01.wav"})
+    EXPECT_TRUE(fs::exists(path(f))) << f;
   PcmSound pcm;
   WavLoop loop;
   std::string error;
