@@ -347,6 +347,7 @@ void Engine::appIdle() {
     if (!playTick(tickStart)) return;  // auto-advance paced the tick itself
   }
   // Screens with a tick of their own (staff roll, map screen, viewer) run it here.
+  if (playMode_ == PlayMode::Viewer) viewer_.tick();
   effects_.background.tick();
   paceIdleTick(tickStart, kMinIdleTickMs);
 }

@@ -15,6 +15,7 @@
 #include "core/effects_host.h"
 #include "core/engine_flags.h"
 #include "core/engine_input_services.h"
+#include "core/extras_host.h"
 #include "core/input_recorder.h"
 #include "core/input_router.h"
 #include "core/play_mode.h"
@@ -37,6 +38,7 @@
 #include "persist/global_data.h"
 #include "persist/player_settings.h"
 #include "persist/settings_store.h"
+#include "screens/gallery_viewer.h"
 #include "platform/freetype_rasteriser.h"
 #include "platform/platform.h"
 #include "screens/object_control.h"
@@ -162,6 +164,9 @@ class Engine final : public PlatformClient {
   const SelectionTree& selectionTree() const { return selectionTree_; }
   ScriptHost& scriptHost() { return scriptHost_; }
   PictureLoader& pictures() { return pictures_; }
+  // The extras' screens: the gallery viewer.
+  GalleryViewer& viewer() { return viewer_; }
+  const GalleryViewer& viewer() const { return viewer_; }
 
   // Input routing, the menus and the screen mode.
   InputRouter& input() { return input_; }
@@ -339,6 +344,11 @@ class Engine final : public PlatformClient {
   PageHistoryView pageHistoryView_{PageHistoryContext{pageHistory_, vars_.S, wait_.waitKind,
                                                       scene_, textWindow_, glyphs_, screen_,
                                                       display_, backlogHost_}};
+  // The extras' screens, over the scene's surfaces.
+  EngineExtrasHost extrasHost_{*this};
+  GalleryViewer viewer_{ViewerContext{ViewerSurfaces{background_, stage_, screen_, output_, display_},
+                                      vars_, interpreter_, scene_, sound_, pictures_, glyphs_,
+                                      config_, extrasHost_}};
   int32_t cursorShape_ = 0;  // the pointer shape the platform shows (0 the arrow)
   bool closingOurselves_ = false;  // a close the engine asked for, not the player
   // Sound: the mixer the audio device renders, and the slots and music over it.

@@ -11,6 +11,8 @@ void Engine::readDefinitionSections() {
     selectionTree_.readSelectionTrees(interpreter_.images().aux);
   else
     selectionTree_.clearTrees();
+  // The gallery's lists ("view") are empty without the script.
+  if (scriptSource_.hasScript(kViewScript)) viewer_.buildLists();
 }
 
 }  // namespace corvid

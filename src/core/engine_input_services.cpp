@@ -68,13 +68,30 @@ void EngineInputServices::askYesNo(YesNoPurpose purpose) {
               "yes/no box");
 }
 
-void EngineInputServices::screenClick(PlayMode mode, MouseButton, int, int) {
+void EngineInputServices::screenHover(PlayMode mode, int x, int y) {
+  if (mode == PlayMode::Viewer) engine_.viewer().hover(x, y);
+}
+
+void EngineInputServices::screenClick(PlayMode mode, MouseButton button, int x, int y) {
+  if (mode == PlayMode::Viewer) {
+    engine_.viewer().click(button, x, y);
+    return;
+  }
   const std::string what = std::string(playModeName(mode)) + " click";
   stillToCome(what.c_str(), "play-mode screens");
 }
 
 void EngineInputServices::selectionTreeHover(int x, int y) {
   engine_.selectionTree().treeHover(x, y);
+}
+
+void EngineInputServices::leaveReplay() {
+  engine_.sound().stopVoice();
+  engine_.sound().stopLoopSound();
+  if (engine_.flags().effectRunning) return;
+  const int32_t kind = engine_.interpreter().state().replayKind;
+  if (kind == 1) engine_.viewer().endReplay();
+  else if (kind == 2) stillToCome("leave the replay", "recollection");
 }
 
 void EngineInputServices::screenRelease(PlayMode mode) {

@@ -63,12 +63,14 @@ class EngineInputServices final : public InputServices {
   void yesNoHover(int, int) override {}
   void yesNoClick(MouseButton, int, int, bool) override { stillToCome("yes/no click", "yes/no box"); }
 
-  void screenHover(PlayMode, int, int) override {}
+  void screenHover(PlayMode mode, int x, int y) override;
   void screenClick(PlayMode mode, MouseButton, int, int) override;
   void screenRelease(PlayMode mode) override;
   void selectionTreeHover(int x, int y) override;
   void nextRecollectionScene() override { stillToCome("next recollection scene", "recollection"); }
-  void leaveReplay() override { stillToCome("leave the replay", "gallery and recollection"); }
+  // "回想終了": the voice and the looping sound effect stop, then the replay ends (not while a
+  // blocking effect runs).
+  void leaveReplay() override;
 
  private:
   void stillToCome(const char* what, const char* owner);

@@ -80,6 +80,8 @@ class InputRouter {
   void openSettings();           // the menu bar's "設定" and C: skipping and auto-advance end first
   // updateMenus with the lock and S0, S28; the platform gets the new states.
   void updateMenus();
+  // The menus' states as they stand handed to the platform (after single items changed).
+  void pushMenus();
   void lockMenus(bool locked);
 
   // ---- State -----------------------------------------------------------------------------
@@ -109,7 +111,6 @@ class InputRouter {
   bool inPlay() const { return c_.playMode == PlayMode::Play; }
   int32_t& S(int i) { return c_.vars.S[size_t(i)]; }
   void show(const Surface& picture);
-  void pushMenus();
 
   InputContext c_;
   ChoiceInput* choices_ = nullptr;

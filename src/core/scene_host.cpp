@@ -45,6 +45,10 @@ bool EngineSceneHost::refreshAnimationFrames(Surface&) {
   return true;
 }
 
+void EngineSceneHost::backgroundLoaded(std::string_view upperName) {
+  engine_.viewer().backgroundLoaded(upperName);
+}
+
 void EngineSceneHost::present(const Surface& display) { engine_.platform().present(display); }
 
 void EngineSceneHost::presentRect(const Surface& display, int x, int y, int w, int h) {

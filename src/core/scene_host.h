@@ -17,8 +17,8 @@ class EngineSceneHost final : public SceneHost {
   void raiseBusy() override;
   void lowerBusy() override;
   void countSpriteChange() override;
-  // The gallery's picture list arrives with the gallery viewer; until then no picture is one.
-  void backgroundLoaded(std::string_view) override {}
+  // The gallery's CG list marks the picture seen.
+  void backgroundLoaded(std::string_view upperName) override;
 
   bool textWindowShown() const override;
   void forgetTextWindowShown() override;

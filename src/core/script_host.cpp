@@ -183,15 +183,33 @@ int ScriptHost::saves(const OwnedCommand& command) {
 }
 
 // The name entry runs with the engine busy, so that the timer does no play work under it.
+int ScriptHost::choices(const OwnedCommand& command) { return engine_.choices().carryOut(command); }
+
+void ScriptHost::advanceChoice() { engine_.choices().advanceChoice(); }
+
 int ScriptHost::screens(const OwnedCommand& command) {
+  GalleryViewer& viewer = engine_.viewer();
   switch (command.id) {
+    case CommandId::Viewer: {
+      std::string_view name = command.arguments;
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      viewer.open(name);
+      break;
+    }
+    case CommandId::CgFull: viewer.setAllCgFlags(); break;
+    case CommandId::End:
+    case CommandId::Exit:
+    case CommandId::Vend:
+      if (engine_.interpreter().state().replayKind != 1) return stillToCome("screens", command);
+      viewer.endReplay();
+      return kEndStep;
     case CommandId::SetName: {
       EngineFlags& flags = engine_.flags();
       flags.busyCount = 1;
       engine_.nameEntry().open();
       engine_.runModalDialog(engine_.nameEntry());
       flags.busyCount = 0;
-      return commandInfo(command.id).result;
+      break;
     }
     case CommandId::Obj:
       if (!engine_.objects().command(command.arguments) && trace_)
@@ -208,11 +226,10 @@ int ScriptHost::screens(const OwnedCommand& command) {
       return commandInfo(command.id).result;
     default: return stillToCome("screens", command);
   }
+  return commandInfo(command.id).result;
 }
 
-int ScriptHost::choices(const OwnedCommand& command) { return engine_.choices().carryOut(command); }
-
-void ScriptHost::advanceChoice() { engine_.choices().advanceChoice(); }
+void ScriptHost::galleryScriptLoading(std::string_view name) { engine_.viewer().scriptLoading(name); }
 
 void ScriptHost::updateMenus() { engine_.input().updateMenus(); }
 

@@ -40,7 +40,8 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   int choices(const OwnedCommand& command) override;
   void advanceChoice() override;
   // setname shows the name entry, config the settings, obj_ goes to the objects, seltree opens
-  // the selection tree; the other screens come later.
+  // the selection tree; viewer, cgfull and the replays' return (End, Exit, Vend) go to the
+  // extras' screens; the other screens come later.
   int screens(const OwnedCommand& command) override;
 
   // ---- InterpreterHost --------------------------------------------------------------------
@@ -57,9 +58,9 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   void closeWindow() override;
   bool openAddress(std::string_view address) override;
   bool askQuitQuestion() override;
-  // The gallery's script-to-flag table and the recollection list mark scripts here once they
-  // are read at start-up; until then no title has anything to mark.
-  void galleryScriptLoading(std::string_view) override {}
+  // The gallery's scene list sets the script's E flag; the recollection list arrives with its
+  // screen.
+  void galleryScriptLoading(std::string_view name) override;
   void recollectionScriptFound(std::string_view) override {}
 
   bool tracing() const override { return trace_ != nullptr; }

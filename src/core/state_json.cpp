@@ -232,6 +232,20 @@ void writeBacklogAndHistory(JsonWriter& json, const BacklogScreen& backlog,
   json.endObject();
 }
 
+void writeViewer(JsonWriter& json, PlayMode mode, const GalleryPage& page) {
+  json.key("viewer");
+  if (mode != PlayMode::Viewer) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("page").value(sjisToUtf8(page.name));
+  json.key("currentSet").value(int64_t(page.currentSet));
+  json.key("hovered").value(int64_t(page.hovered));
+  json.key("pictureView").value(page.pictureView);
+  json.endObject();
+}
+
 }  // namespace
 
 std::string Engine::stateJson() {
@@ -278,6 +292,7 @@ std::string Engine::stateJson() {
   writeBacklogAndHistory(json, backlog_, pageHistory_, pageHistoryView_);
   json.key("settingsScreenOpen").value(flags_.settingsScreenOpen);
   json.key("screenMode").value(int64_t(screenMode_));
+  writeViewer(json, playMode_, viewer_.page());
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();
