@@ -405,6 +405,22 @@ void selectionTreeSeeds(SeedFolder& seeds) {
                   " c,0,S", " d,0,S", " e,0,S", " f,0,S"}));
 }
 
+// The gallery's "view" script and the recollection list, as the screens read them.
+void viewSeeds(SeedFolder& seeds) {
+  seeds.add(lines({":VIEW_0", "{", "M2:700,0,750,50", "}", ":VIEW_1", "{", "TYPE:0", "GRA:GN,GH",
+                   "PLATE:PL", "PLATE2:PL2", "SET:2", "THM_SIZE:100,80", "NEXT:0,500,100,600",
+                   "P1:0,0,10,10,0,1,1", "PER_NUM:DIG", "PER_POS:600,20", "1:100,100", "}", "{",
+                   "1:A,B,C", "2:D", "}", "{", "GRA:N2,H2", "1:E,,F", "}", ":VIEW_2", "{",
+                   "TYPE:1", "SET:1", "CAPTION:0,0,100,20", "}", "{", "1:7,SCENE,Caption", "}",
+                   ":2_VIEW_1", "{", "SET:1", "}", "{", "1:G", "}"}));
+  seeds.add(lines({":VIEW_0", "{", "}", ":VIEW_3", "{", "TYPE:3", "SET:0", "1:10,10", "}"}));
+}
+
+void flashbackSeeds(SeedFolder& seeds) {
+  seeds.add(lines({":SETTING", "A1,A2", "B1", ":A1", "*Chapter", "one,sc01", "two:sc02", "*",
+                   "three,sc03", ":A2", "four,sc04", ":B1", ":END", "after,sc05"}));
+}
+
 // ---- Sounds -------------------------------------------------------------------------------------
 
 // A tone with a silent stretch and a ramp, so that the packed encoder writes runs as well as
@@ -502,6 +518,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"settings_text", settingTextSeeds},
       {"global_data", globalDataSeeds},
       {"definitions", definitionSeeds},
+      {"view", viewSeeds},                   {"flashback", flashbackSeeds},
       {"choice", choiceSeeds},
       {"seltree", selectionTreeSeeds},
       {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},

@@ -395,6 +395,7 @@ void Engine::timer1Timer() {
   }
   if (flags_.settingsScreenOpen) return;
   effects_.mark.tick();
+  if (playMode_ == PlayMode::Recollection && flags_.busyCount == 0) recollection_.timerTick();
   if (flags_.backlogOpen || flags_.busyCount != 0 || playMode_ != PlayMode::Play) return;
   if (wait_.choiceActive && flags_.systemDialogOpen == 0) {
     choices_.choiceTick();

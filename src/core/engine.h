@@ -39,6 +39,7 @@
 #include "persist/player_settings.h"
 #include "persist/settings_store.h"
 #include "screens/gallery_viewer.h"
+#include "screens/recollection_screen.h"
 #include "platform/freetype_rasteriser.h"
 #include "platform/platform.h"
 #include "screens/object_control.h"
@@ -167,6 +168,8 @@ class Engine final : public PlatformClient {
   // The extras' screens: the gallery viewer.
   GalleryViewer& viewer() { return viewer_; }
   const GalleryViewer& viewer() const { return viewer_; }
+  RecollectionScreen& recollection() { return recollection_; }
+  const RecollectionScreen& recollection() const { return recollection_; }
 
   // Input routing, the menus and the screen mode.
   InputRouter& input() { return input_; }
@@ -349,6 +352,11 @@ class Engine final : public PlatformClient {
   GalleryViewer viewer_{ViewerContext{ViewerSurfaces{background_, stage_, screen_, output_, display_},
                                       vars_, interpreter_, scene_, sound_, pictures_, glyphs_,
                                       config_, extrasHost_}};
+  RecollectionScreen recollection_{RecollectionContext{
+      RecollectionSurfaces{background_, stage_, screen_, display_}, vars_, interpreter_, scene_,
+      sound_, pictures_, systemText_, extrasHost_,
+      [this] { return globalData_ ? &globalData_->recordSlots : nullptr; },
+      [this](DialogModel& dialog) { runModalDialog(dialog); }}};
   int32_t cursorShape_ = 0;  // the pointer shape the platform shows (0 the arrow)
   bool closingOurselves_ = false;  // a close the engine asked for, not the player
   // Sound: the mixer the audio device renders, and the slots and music over it.

@@ -13,6 +13,7 @@ void Engine::readDefinitionSections() {
     selectionTree_.clearTrees();
   // The gallery's lists ("view") are empty without the script.
   if (scriptSource_.hasScript(kViewScript)) viewer_.buildLists();
+  if (scriptSource_.hasScript(kFlashbackScript)) recollection_.readFlashbackList();
 }
 
 }  // namespace corvid

@@ -70,11 +70,16 @@ void EngineInputServices::askYesNo(YesNoPurpose purpose) {
 
 void EngineInputServices::screenHover(PlayMode mode, int x, int y) {
   if (mode == PlayMode::Viewer) engine_.viewer().hover(x, y);
+  else if (mode == PlayMode::Recollection) engine_.recollection().hover(x, y);
 }
 
 void EngineInputServices::screenClick(PlayMode mode, MouseButton button, int x, int y) {
   if (mode == PlayMode::Viewer) {
     engine_.viewer().click(button, x, y);
+    return;
+  }
+  if (mode == PlayMode::Recollection) {
+    engine_.recollection().click(button, x, y);
     return;
   }
   const std::string what = std::string(playModeName(mode)) + " click";
@@ -91,12 +96,11 @@ void EngineInputServices::leaveReplay() {
   if (engine_.flags().effectRunning) return;
   const int32_t kind = engine_.interpreter().state().replayKind;
   if (kind == 1) engine_.viewer().endReplay();
-  else if (kind == 2) stillToCome("leave the replay", "recollection");
+  else if (kind == 2) engine_.recollection().nextScene(true);
 }
 
-void EngineInputServices::screenRelease(PlayMode mode) {
-  const std::string what = std::string(playModeName(mode)) + " release";
-  stillToCome(what.c_str(), "play-mode screens");
+void EngineInputServices::screenRelease(PlayMode mode, int x, int y) {
+  if (mode == PlayMode::Recollection) engine_.recollection().drop(x, y);
 }
 
 bool EngineInputServices::backgroundAnimationRunning() const {
@@ -112,5 +116,13 @@ void EngineInputServices::settingsClick(MouseButton, int x, int y) {
   engine_.settingsScreen().settingsClick(x);
 }
 void EngineInputServices::settingsRelease() { engine_.settingsScreen().settingsRelease(); }
+
+}  // namespace corvid
+
+namespace corvid {
+
+void EngineInputServices::nextRecollectionScene() {
+  if (engine_.interpreter().state().replayKind == 2) engine_.recollection().nextScene(false);
+}
 
 }  // namespace corvid

@@ -65,9 +65,10 @@ class EngineInputServices final : public InputServices {
 
   void screenHover(PlayMode mode, int x, int y) override;
   void screenClick(PlayMode mode, MouseButton, int, int) override;
-  void screenRelease(PlayMode mode) override;
+  void screenRelease(PlayMode mode, int x, int y) override;
   void selectionTreeHover(int x, int y) override;
-  void nextRecollectionScene() override { stillToCome("next recollection scene", "recollection"); }
+  // "次シーンへ" during a recollection replay.
+  void nextRecollectionScene() override;
   // "回想終了": the voice and the looping sound effect stop, then the replay ends (not while a
   // blocking effect runs).
   void leaveReplay() override;

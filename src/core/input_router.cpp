@@ -251,7 +251,7 @@ void InputRouter::pbMouseUp(MouseButton button, int x, int y) {
   } else if (inPlay()) {
     c_.services.releaseQuickButtons();  // any pressed button (S63 to S65), redrawn
   } else if (c_.playMode == PlayMode::Recollection) {
-    c_.services.screenRelease(c_.playMode);
+    c_.services.screenRelease(c_.playMode, x, y);
   }
 }
 

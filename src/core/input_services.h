@@ -78,7 +78,7 @@ class InputServices {
   // ---- The screens of the play modes ----------------------------------------------------
   virtual void screenHover(PlayMode mode, int x, int y) = 0;
   virtual void screenClick(PlayMode mode, MouseButton button, int x, int y) = 0;
-  virtual void screenRelease(PlayMode mode) = 0;
+  virtual void screenRelease(PlayMode mode, int x, int y) = 0;
   virtual void selectionTreeHover(int x, int y) = 0;
   // The menu bar's hidden "次シーンへ" and "回想終了".
   virtual void nextRecollectionScene() = 0;

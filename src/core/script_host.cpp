@@ -197,12 +197,15 @@ int ScriptHost::screens(const OwnedCommand& command) {
       break;
     }
     case CommandId::CgFull: viewer.setAllCgFlags(); break;
+    case CommandId::Kaisou: engine_.recollection().open(); break;
     case CommandId::End:
     case CommandId::Exit:
-    case CommandId::Vend:
-      if (engine_.interpreter().state().replayKind != 1) return stillToCome("screens", command);
-      viewer.endReplay();
+    case CommandId::Vend: {
+      const int32_t kind = engine_.interpreter().state().replayKind;
+      if (kind == 1) viewer.endReplay();
+      if (kind == 2) engine_.recollection().nextScene(false);
       return kEndStep;
+    }
     case CommandId::SetName: {
       EngineFlags& flags = engine_.flags();
       flags.busyCount = 1;
@@ -230,6 +233,10 @@ int ScriptHost::screens(const OwnedCommand& command) {
 }
 
 void ScriptHost::galleryScriptLoading(std::string_view name) { engine_.viewer().scriptLoading(name); }
+
+void ScriptHost::recollectionScriptFound(std::string_view upperName) {
+  engine_.recollection().scriptFound(upperName);
+}
 
 void ScriptHost::updateMenus() { engine_.input().updateMenus(); }
 

@@ -61,7 +61,7 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   // The gallery's scene list sets the script's E flag; the recollection list arrives with its
   // screen.
   void galleryScriptLoading(std::string_view name) override;
-  void recollectionScriptFound(std::string_view) override {}
+  void recollectionScriptFound(std::string_view upperName) override;
 
   bool tracing() const override { return trace_ != nullptr; }
   // An engine call whose owner is still to come (input routed to a screen not built yet).

@@ -246,6 +246,25 @@ void writeViewer(JsonWriter& json, PlayMode mode, const GalleryPage& page) {
   json.endObject();
 }
 
+void writeRecollection(JsonWriter& json, PlayMode mode, const RecollectionScreen& screen) {
+  json.key("recollection");
+  if (mode != PlayMode::Recollection) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("tab").value(int64_t(screen.tab()));
+  json.key("subPage").value(int64_t(screen.subPage()));
+  json.key("slot").value(int64_t(screen.slot()));
+  json.key("grid").beginArray();
+  for (int32_t scene : screen.grid()) json.value(int64_t(scene));
+  json.endArray();
+  json.key("playlist").beginArray();
+  for (int32_t scene : screen.playlist()) json.value(int64_t(scene));
+  json.endArray();
+  json.endObject();
+}
+
 }  // namespace
 
 std::string Engine::stateJson() {
@@ -293,6 +312,7 @@ std::string Engine::stateJson() {
   json.key("settingsScreenOpen").value(flags_.settingsScreenOpen);
   json.key("screenMode").value(int64_t(screenMode_));
   writeViewer(json, playMode_, viewer_.page());
+  writeRecollection(json, playMode_, recollection_);
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();
