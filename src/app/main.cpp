@@ -13,6 +13,7 @@
 #include "data/file_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
+#include "platform/termination_signals.h"
 #ifdef CORVID_HAVE_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  corvid::watchTerminationSignals();
   // A second copy of the engine never opens a window.
   corvid::InstanceLock lock;
   if (!lock.acquire("CORVIDENGINE")) return kExitOtherInstance;

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.h"
+#include "platform/termination_signals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +144,7 @@ void HeadlessPlatform::presentRect(const Surface& display, int x, int y, int w, 
 // Delivers, in time order, every scripted event and timer tick that is due. Re-entrant calls
 // (a handler running a blocking loop that pumps again) go on from where the outer call was.
 void HeadlessPlatform::pumpEvents() {
+  if (terminationRequested()) forceClose();
   for (;;) {
     if (!windowOpen()) return;
     if (!pointerMoves_.empty()) {

@@ -1,4 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
+#include "platform/message_box_dialog.h"
+#include "platform/termination_signals.h"
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -48,6 +50,9 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::init(std::string& error) {
+  // SDL would turn SIGINT and SIGTERM into a quit event, which asks the quit question; the
+  // engine's own handlers end it without asking (termination_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     error = SDL_GetError();
     return false;
@@ -287,6 +292,7 @@ void SdlPlatform::deliverMenuResults() {
 }
 
 void SdlPlatform::pumpEvents() {
+  if (terminationRequested()) forceClose();
   SDL_Event e;
   while (window_ && SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
@@ -344,6 +350,7 @@ void SdlPlatform::runDialog(DialogModel& model) {
   dialog_ = &session;
   SDL_StartTextInput();
   while (window_ && !session.closed()) {
+    if (terminationRequested()) forceClose();
     SDL_Event e;
     while (window_ && SDL_PollEvent(&e)) dialogEvent(e, session);
     if (!window_) break;
@@ -368,10 +375,14 @@ void SdlPlatform::runDialog(DialogModel& model) {
 
 void SdlPlatform::dialogEvent(const SDL_Event& e, DialogSession& session) {
   switch (e.type) {
-    case SDL_QUIT: requestClose(); return;
+    // Under a message box the main window takes no close request, as under a modal box of
+    // the desktop: the quit question is not asked again over itself.
+    case SDL_QUIT:
+      if (!messageBoxOpen_) requestClose();
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        requestClose();
+        if (!messageBoxOpen_) requestClose();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         layout();
@@ -434,24 +445,21 @@ void SdlPlatform::render() {
   rendering_ = false;
 }
 
+// Drawn by Dear ImGui in the Japanese font once the window and its font are ready (SDL's own
+// box draws Japanese as garbage on X11); before that, as at start-up, the text goes to stderr
+// and OK is taken.
 bool SdlPlatform::messageBox(const std::string& text, const std::string& caption,
                              MessageBoxButtons buttons, MessageBoxIcon icon) {
-  SDL_MessageBoxButtonData buttonData[2] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "キャンセル"},
-  };
-  uint32_t flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
-                   : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                     : SDL_MESSAGEBOX_INFORMATION;
-  SDL_MessageBoxData data{flags, window_, caption.c_str(), text.c_str(),
-                          buttons == MessageBoxButtons::Ok ? 1 : 2, buttonData, nullptr};
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-    // No way to ask (no display server for a box): say it on stderr and take OK.
+  if (!window_ || !menusReady_) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return true;
   }
-  return pressed == 1;
+  MessageBoxDialog box(text, caption, buttons);
+  const bool outer = messageBoxOpen_;
+  messageBoxOpen_ = true;
+  runDialog(box);
+  messageBoxOpen_ = outer;
+  return box.accepted();
 }
 
 int SdlPlatform::audioDeviceCount() {

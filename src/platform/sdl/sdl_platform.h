@@ -104,6 +104,7 @@ class SdlPlatform final : public Platform {
   std::vector<std::string> picks_;  // menu picks of the last frame, delivered by pumpEvents
   bool popupDismissed_ = false;
   DialogLayer dialogLayer_;
+  bool messageBoxOpen_ = false;  // a message box is up: the window takes no close request
   DialogSession* dialog_ = nullptr;        // the innermost open dialog
   std::vector<DialogLayer::Act> dialogActs_;  // found while drawing, carried out after
   SdlAudio audio_;
