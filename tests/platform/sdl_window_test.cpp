@@ -65,6 +65,34 @@ class SdlWindow : public ::testing::Test {
   SDL_Window* window = nullptr;
 };
 
+// Message boxes are modal dialogs of the window, in the Japanese font: Return answers OK,
+// Escape the close box (Cancel; OK for a box with OK alone), and a close request to the
+// window under the box asks nothing.
+TEST_F(SdlWindow, MessageBoxesAreAnsweredByReturnAndEscape) {
+  struct Case {
+    SDL_Keycode key;
+    MessageBoxButtons buttons;
+    bool ok;
+  };
+  for (const Case c : {Case{SDLK_RETURN, MessageBoxButtons::OkCancel, true},
+                       Case{SDLK_ESCAPE, MessageBoxButtons::OkCancel, false},
+                       Case{SDLK_ESCAPE, MessageBoxButtons::Ok, true}}) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(window);
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = c.key;
+    SDL_PushEvent(&key);
+    EXPECT_EQ(platform.messageBox("ゲームを終了しますか？", "test", c.buttons,
+                                  MessageBoxIcon::Question),
+              c.ok);
+    EXPECT_TRUE(platform.windowOpen());
+  }
+}
+
 TEST_F(SdlWindow, ClicksReachThePicturePixelTheyCover) {
   resize(1200, 920);  // the 20-point menu bar above a picture of 1200 x 900
   EXPECT_EQ(platform.pictureRect(), (PixelRect{0, 20, 1200, 900}));
