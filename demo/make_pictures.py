@@ -384,6 +384,63 @@ def backlog_pictures():
         stacked(os.path.join(HERE, name + ".png"), 20, 16, lambda x, y, c=colour: c, coverage)
 
 
+def flat(width, height, background, boxes):
+    """Rows of a flat picture: the background colour with boxes (x0, y0, x1, y1, colour)."""
+    rows = []
+    for y in range(height):
+        row = bytearray(bytes(background) * width)
+        for x0, y0, x1, y1, colour in boxes:
+            if y0 <= y < y1:
+                row[3 * x0:3 * x1] = bytes(colour) * (x1 - x0)
+        rows.append(bytes(row))
+    return rows
+
+
+SEGMENTS = {  # seven-segment digits: a b c d e f g
+    0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg",
+    5: "acdfg", 6: "acdefg", 7: "abc", 8: "abcdefg", 9: "abcdfg"}
+
+
+def extras_pictures():
+    """The gallery pages, their plates and digits, and the recollection screen's pictures."""
+    # Gallery: three thumbnails of 160 x 120 at y 140, NEXT, PREV and EXIT below, page buttons
+    # at the top right; the highlight picture is the same, brighter.
+    for name, back, frame, button in (("vw_n", (30, 40, 70), (70, 90, 140), (60, 60, 90)),
+                                      ("vw_h", (30, 40, 70), (150, 180, 240), (140, 140, 200))):
+        boxes = [(x, 140, x + 160, 260, frame) for x in (80, 320, 560)]
+        boxes += [(x, 520, x + 100, 560, button) for x in (80, 200, 620)]
+        boxes += [(600, 20, 680, 50, button), (700, 20, 780, 50, button)]
+        write_png(os.path.join(HERE, name + ".png"), 800, 600, flat(800, 600, back, boxes))
+    for name, colour, cover in (("vw_plate", (40, 40, 60), 255), ("vw_plate2", (200, 200, 230), 110)):
+        rows = flat(320, 120, colour, [(160, 0, 320, 120, (cover, cover, cover))])
+        write_png(os.path.join(HERE, name + ".png"), 320, 120, rows)
+    w, h = 16, 24
+    segment_boxes = {"a": (3, 1, 13, 4), "b": (12, 2, 15, 12), "c": (12, 12, 15, 22),
+                     "d": (3, 20, 13, 23), "e": (1, 12, 4, 22), "f": (1, 2, 4, 12), "g": (3, 10, 13, 14)}
+    boxes = []
+    for d in range(10):
+        for seg in SEGMENTS[d]:
+            x0, y0, x1, y1 = segment_boxes[seg]
+            boxes.append((x0, d * h + y0, x1, d * h + y1, (255, 230, 160)))
+            boxes.append((w + x0, d * h + y0, w + x1, d * h + y1, (255, 255, 255)))
+    write_png(os.path.join(HERE, "vw_num.png"), 2 * w, 10 * h, flat(2 * w, 10 * h, (0, 0, 0), boxes))
+    # Recollection: tabs, the grid, the playlist, the slot buttons and buttons 1, 2, 3 and 7.
+    for name, back, part in (("ss_kaiso", (25, 30, 50), (50, 60, 95)),
+                             ("ss_kaiso2", (25, 30, 50), (120, 140, 210))):
+        boxes = [(x1, 83, x2 + 1, 143, part) for x1, x2 in
+                 ((18, 155), (166, 303), (314, 451), (462, 599), (610, 747))]
+        boxes += [(568, 155, 776, 503, (35, 40, 65))]
+        boxes += [(72 + 44 * s + 2, 514, 72 + 44 * s + 42, 557, part) for s in range(10)]
+        boxes += [(561, 547, 671, 589, part), (674, 547, 784, 589, part), (674, 504, 777, 534, part),
+                  (418, 559, 520, 587, part), (84, 562, 400, 583, (15, 15, 30))]
+        write_png(os.path.join(HERE, name + ".png"), 800, 600, flat(800, 600, back, boxes))
+    strip = []
+    for k in range(8):
+        strip += [(2, 58 * k + 2, 26, 58 * k + 56, (60, 70, 110)),
+                  (30, 58 * k + 2, 54, 58 * k + 56, (150, 170, 240))]
+    write_png(os.path.join(HERE, "ss_kaiso_p.png"), 56, 58 * 8, flat(56, 58 * 8, (25, 30, 50), strip))
+
+
 if __name__ == "__main__":
     os.makedirs(HERE, exist_ok=True)
     garden()
@@ -398,3 +455,4 @@ if __name__ == "__main__":
     wipe_pattern()
     selection_tree()
     backlog_pictures()
+    extras_pictures()

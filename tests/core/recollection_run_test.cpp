@@ -93,5 +93,29 @@ TEST(RecollectionRun, GridSlotsReplaysAndLeaving) {
   EXPECT_EQ(e.vars().V[1], 1);
 }
 
+TEST(RecollectionRun, DoubleClickReplaysAloneAndDraggingOutRemoves) {
+  TitleFixture title;
+  const std::string dir = writeRecollectionTitle(title);
+  HeadlessRun run(dir,
+                  "1500 down left 30 175\n1550 up left 580 160\n"
+                  "2100 click 30 175\n2150 click 30 175\n"
+                  "2600 down left 580 157\n2650 move 100 400\n2700 up left 100 400\n"
+                  "3000 click 428 569\n3100 dialog set text Other\n3200 dialog cancel\n",
+                  6000);
+  Engine& e = run.engine;
+  const RecollectionScreen& r = e.recollection();
+  run.runUntil(2000);
+  EXPECT_EQ(r.playlist()[0], 2);
+  run.runUntil(2200);
+  EXPECT_EQ(e.interpreter().loadedScriptName(), "k_SC01");
+  EXPECT_FALSE(e.input().menus().find("bar:終了/次シーンへ")->visible);
+  run.runUntil(2550);
+  ASSERT_EQ(e.playMode(), PlayMode::Recollection);
+  run.runUntil(2800);
+  EXPECT_EQ(r.playlist()[0], 0);
+  run.runUntil(3300);
+  EXPECT_EQ(e.globalData()->recordSlots[0].name, "Record Slot 1");
+}
+
 }  // namespace
 }  // namespace corvid
