@@ -93,6 +93,7 @@ void Engine::startUp() {
     return;
   }
   initTextRendering();
+  loadPlayScreens();
   choiceDisplay_.loadBars(pictures_, config_.selectExpand != 0);
   choiceDisplay_.setTextRuns(&glyphs_);
 
@@ -239,6 +240,7 @@ void Engine::readGlobalData() {
   globalData_ = std::make_unique<GlobalData>(
       chooseDataDir(options_.dataDir, options_.titleDir, config_.gameId), *store_, titleSection_);
   globalData_->startUp(vars_, settings_.clear);
+  saves_.setDataDir(globalData_->dataDir());
   reportPersistWarnings();
 }
 
@@ -396,6 +398,7 @@ void Engine::timer1Timer() {
   if (flags_.settingsScreenOpen) return;
   effects_.mark.tick();
   if (playMode_ == PlayMode::Recollection && flags_.busyCount == 0) recollection_.timerTick();
+  if (input_.takeMouseMoved()) quickButtons_.trackPointer(input_.mouseX(), input_.mouseY());
   if (flags_.backlogOpen || flags_.busyCount != 0 || playMode_ != PlayMode::Play) return;
   if (wait_.choiceActive && flags_.systemDialogOpen == 0) {
     choices_.choiceTick();

@@ -16,10 +16,12 @@
 #include "core/engine_flags.h"
 #include "core/engine_input_services.h"
 #include "core/extras_host.h"
+#include "core/game_saves.h"
 #include "core/input_recorder.h"
 #include "core/input_router.h"
 #include "core/play_mode.h"
 #include "core/scene_host.h"
+#include "core/screen_host.h"
 #include "core/script_host.h"
 #include "core/selection_tree_host.h"
 #include "core/transition_host.h"
@@ -43,6 +45,9 @@
 #include "platform/freetype_rasteriser.h"
 #include "platform/platform.h"
 #include "screens/object_control.h"
+#include "screens/quick_buttons.h"
+#include "screens/timed_message.h"
+#include "screens/yes_no_box.h"
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/message_log.h"
@@ -164,12 +169,23 @@ class Engine final : public PlatformClient {
   SelectionTree& selectionTree() { return selectionTree_; }
   const SelectionTree& selectionTree() const { return selectionTree_; }
   ScriptHost& scriptHost() { return scriptHost_; }
+  ChoiceDisplay& choiceDisplay() { return choiceDisplay_; }
   PictureLoader& pictures() { return pictures_; }
   // The extras' screens: the gallery viewer.
   GalleryViewer& viewer() { return viewer_; }
   const GalleryViewer& viewer() const { return viewer_; }
   RecollectionScreen& recollection() { return recollection_; }
   const RecollectionScreen& recollection() const { return recollection_; }
+
+  // Saving and loading, quick save and the return to the title.
+  GameSaves& saves() { return saves_; }
+  // The yes/no box (askYesNo with a question and kAskQuickLoad or kAskReturnToTitle), the timed
+  // message and the quick buttons with the speed indicator.
+  YesNoBox& yesNoBox() { return yesNoBox_; }
+  TimedMessage& timedMessage() { return timedMessage_; }
+  QuickButtons& quickButtons() { return quickButtons_; }
+  Surface& screenSurface() { return screen_; }
+  Surface& displaySurface() { return display_; }
 
   // Input routing, the menus and the screen mode.
   InputRouter& input() { return input_; }
@@ -214,6 +230,7 @@ class Engine final : public PlatformClient {
   void setStartValues();
   void startMainScript();
   void startSound();
+  void loadPlayScreens();  // the quick buttons' and the yes/no panel's pictures (screen_host.cpp)
   void endMovie();
   bool playTick(uint32_t tickStart);
   void paceIdleTick(uint32_t tickStart, uint32_t minimumMs);
@@ -357,6 +374,17 @@ class Engine final : public PlatformClient {
       sound_, pictures_, systemText_, extrasHost_,
       [this] { return globalData_ ? &globalData_->recordSlots : nullptr; },
       [this](DialogModel& dialog) { runModalDialog(dialog); }}};
+  // The small screens of play and the saves.
+  EngineScreenHost screenHost_{*this};
+  GlyphPlainText plainText_{glyphs_};
+  TimedMessage timedMessage_{display_, plainText_, screenHost_};
+  QuickButtons quickButtons_{config_, vars_, screenHost_};
+  GameSaves saves_{*this};
+  YesNoBox yesNoBox_{config_, YesNoSurfaces{screen_, display_}, plainText_, glyphs_, screenHost_,
+                     flags_.systemDialogOpen,
+                     YesNoActions{[this] { saves_.loadGame(kQuickSaveSlot, false); },
+                                  [this] { saves_.returnToTitle(); },
+                                  [this] { quickButtons_.redrawQuickButtons(1); }}};
   int32_t cursorShape_ = 0;  // the pointer shape the platform shows (0 the arrow)
   bool closingOurselves_ = false;  // a close the engine asked for, not the player
   // Sound: the mixer the audio device renders, and the slots and music over it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "data/sjis.h"
 
 namespace corvid {
 
@@ -44,28 +45,38 @@ void EngineInputServices::setScreenMode(int mode) { engine_.setScreenMode(mode);
 
 int EngineInputServices::screenMode() const { return engine_.screenMode(); }
 
-// "sys_autobar" holds the indicator beside its mask, so the indicator is half its width.
 bool EngineInputServices::speedIndicatorSize(int& width, int& height) {
-  if (!speedIndicatorKnown_) {
-    Surface bar;
-    speedIndicatorKnown_ = engine_.pictures().loadPicture("sys_autobar", bar).ok();
-    speedWidth_ = bar.width / 2;
-    speedHeight_ = bar.height;
-  }
-  width = speedWidth_;
-  height = speedHeight_;
-  return *speedIndicatorKnown_;
+  return engine_.quickButtons().speedIndicatorSize(width, height);
 }
+
+void EngineInputServices::quickSave() { engine_.saves().quickSave(); }
+
+void EngineInputServices::hoverQuickButtons(int x, int y) { engine_.quickButtons().hoverQuickButtons(x, y); }
+
+bool EngineInputServices::pressQuickButton() { return engine_.quickButtons().pressQuickButton(); }
 
 void EngineInputServices::pressQuickButtonKey(int number) {
-  const std::string what = "quick button key " + std::to_string(number);
-  stillToCome(what.c_str(), "quick buttons");
+  engine_.quickButtons().pressQuickButtonKey(number);
 }
 
+void EngineInputServices::releaseQuickButtons() { engine_.quickButtons().releaseQuickButtons(); }
+
+void EngineInputServices::redrawQuickButtons() { engine_.quickButtons().redrawQuickButtons(1); }
+
 void EngineInputServices::askYesNo(YesNoPurpose purpose) {
-  stillToCome(purpose == YesNoPurpose::QuickLoad ? "ask クイックロードしますか？"
-                                                 : "ask タイトルへ戻りますか？",
-              "yes/no box");
+  static const std::string quickLoad = utf8ToSjis("クイックロードしますか？");
+  static const std::string toTitle = utf8ToSjis("タイトルへ戻りますか？");
+  if (purpose == YesNoPurpose::QuickLoad) engine_.yesNoBox().askYesNo(quickLoad, kAskQuickLoad);
+  else engine_.yesNoBox().askYesNo(toTitle, kAskReturnToTitle);
+}
+
+void EngineInputServices::yesNoHover(int x, int y) { engine_.yesNoBox().yesNoHover(x, y); }
+
+// A click answers what lies under it: a real pointer has moved there first, a scripted click
+// may come without a move.
+void EngineInputServices::yesNoClick(MouseButton button, int x, int y, bool keep) {
+  if (!keep) engine_.yesNoBox().yesNoHover(x, y);
+  engine_.yesNoBox().yesNoClick(button == MouseButton::Right, keep);
 }
 
 void EngineInputServices::screenHover(PlayMode mode, int x, int y) {

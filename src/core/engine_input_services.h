@@ -1,11 +1,9 @@
 #pragma once
 // The engine's side of the input routing's calls. The engine's own (closing, the screen mode,
-// the scene, the speed indicator's size) are carried out here, the backlog's and the page
-// history's go to their screens; the calls whose owners are still to come (saving and loading,
-// the settings screen, the quick buttons, the yes/no box, the screens of the play modes) write
-// into the trace that they were not carried out yet, and do nothing.
-
-#include <optional>
+// the scene) are carried out here, the backlog's and the page history's go to their screens,
+// and the sound, quick save, the quick buttons and the yes/no box to theirs; the calls whose
+// owners are still to come (the settings screen, the screens of the play modes) write into
+// the trace that they were not carried out yet, and do nothing.
 
 #include "core/input_services.h"
 
@@ -42,7 +40,7 @@ class EngineInputServices final : public InputServices {
 
   void openLoadScreen() override { stillToCome("open the load screen", "save screens"); }
   void openSaveScreen() override { stillToCome("open the save screen", "save screens"); }
-  void quickSave() override { stillToCome("quick save", "save screens"); }
+  void quickSave() override;
 
   // openSettings: the in-game settings screen or the settings dialog.
   void openSettingsScreen() override;
@@ -50,18 +48,15 @@ class EngineInputServices final : public InputServices {
   void settingsClick(MouseButton button, int x, int y) override;
   void settingsRelease() override;
 
-  void hoverQuickButtons(int, int) override {}
-  bool pressQuickButton() override {
-    stillToCome("press a quick button", "quick buttons");
-    return false;
-  }
+  void hoverQuickButtons(int x, int y) override;
+  bool pressQuickButton() override;
   void pressQuickButtonKey(int number) override;
-  void releaseQuickButtons() override {}
-  void redrawQuickButtons() override {}  // nothing is drawn yet, so nothing to redraw
+  void releaseQuickButtons() override;
+  void redrawQuickButtons() override;
 
   void askYesNo(YesNoPurpose purpose) override;
-  void yesNoHover(int, int) override {}
-  void yesNoClick(MouseButton, int, int, bool) override { stillToCome("yes/no click", "yes/no box"); }
+  void yesNoHover(int x, int y) override;
+  void yesNoClick(MouseButton button, int x, int y, bool keep) override;
 
   void screenHover(PlayMode mode, int x, int y) override;
   void screenClick(PlayMode mode, MouseButton, int, int) override;
@@ -77,8 +72,6 @@ class EngineInputServices final : public InputServices {
   void stillToCome(const char* what, const char* owner);
 
   Engine& engine_;
-  std::optional<bool> speedIndicatorKnown_;  // "sys_autobar" looked up once
-  int speedWidth_ = 0, speedHeight_ = 0;
 };
 
 }  // namespace corvid

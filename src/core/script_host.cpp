@@ -136,6 +136,7 @@ void ScriptHost::storePage() {
 void ScriptHost::pageContinues() { engine_.pageHistory().pageContinues(); }
 
 void ScriptHost::addPageVoice(std::string_view name) { engine_.pageHistory().addPageVoice(name); }
+void ScriptHost::redrawQuickButtons() { engine_.quickButtons().redrawQuickButtons(1); }
 
 void ScriptHost::redrawScene() { engine_.scene().redrawScene(); }
 

@@ -49,7 +49,7 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   bool inPlayMode() const override;
   bool soundExists(std::string_view name) const override;
   void updateMenus() override;
-  void redrawQuickButtons() override {}  // the quick buttons arrive with their screen
+  void redrawQuickButtons() override;
   void redrawScene() override;
   // The page history: the text grid's page and the layer state's scene are stored.
   void storePage() override;

@@ -313,6 +313,11 @@ std::string Engine::stateJson() {
   json.key("screenMode").value(int64_t(screenMode_));
   writeViewer(json, playMode_, viewer_.page());
   writeRecollection(json, playMode_, recollection_);
+  json.key("systemDialogOpen").value(int64_t(flags_.systemDialogOpen));
+  json.key("yesNoAnswer").value(int64_t(yesNoBox_.yesNoAnswer()));
+  json.key("timedMessage");
+  if (timedMessage_.shownText().empty()) json.null();
+  else json.value(sjisToUtf8(timedMessage_.shownText()));
   if (configError_.empty()) json.key("configError").null();
   else json.key("configError").value(configError_);
   json.endObject();

@@ -358,4 +358,9 @@ int GlyphRenderer::drawPlainText(Surface& surface, std::string_view text, int x,
   return pen;
 }
 
+int GlyphRenderer::plainTextWidth(std::string_view text, int pixelHeight) {
+  Surface none;
+  return drawPlainText(none, text, 0, 0, pixelHeight, 0);
+}
+
 }  // namespace corvid

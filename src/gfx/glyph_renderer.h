@@ -150,6 +150,8 @@ class GlyphRenderer final : public TextRuns {
   // the output its own face back.
   bool plainTextInTextFace() const { return plainTextInTextFace_; }
   void resetPlainTextFace() { plainTextInTextFace_ = false; }
+  // The width drawPlainText would give the text, nothing drawn.
+  int plainTextWidth(std::string_view text, int pixelHeight);
 
  private:
   bool rasteriseInto(uint32_t code, uint8_t* cell, int cellWidth, int cellBytes);

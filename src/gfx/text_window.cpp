@@ -293,11 +293,13 @@ void TextWindow::composeTextWindow() {
   }
   if (fullScreenText()) {
     darkenSurface(s_.stage, backdrop_, 255 - std::clamp(backdropDarkening_, 0, 255));
+    if (decorations_) decorations_->windowComposed(s_.stage, backdrop_, true);
     return;
   }
   if (strip_.empty()) return;
   copyRect(s_.stage, originX(), originY(), strip_.width, strip_.height, strip_, 0, 0);
   if (!windowPicture_.empty()) drawStacked(strip_, windowPicture_, 0, 0);
+  if (decorations_) decorations_->windowComposed(s_.stage, backdrop_, false);
   copyFrame(strip_, stripCopy_);
   captureNamePlateBase();
   stripValid_ = true;
@@ -330,6 +332,7 @@ void TextWindow::restoreTextWindow() {
     pasteStrip(s_.screen);
     if (framesKept()) frames_->pasteWindows();
   }
+  if (decorations_) decorations_->windowRestored();
   redrawText();
 }
 

@@ -64,6 +64,17 @@ class WindowFrames {
   virtual const Surface* shownFrame() const = 0;
 };
 
+// What is drawn with the window besides the text: the quick buttons and the speed indicator.
+class WindowDecorations {
+ public:
+  virtual ~WindowDecorations() = default;
+  // composeTextWindow made the strip (window mode, not yet kept) or the darkened backdrop:
+  // the decorations take their backgrounds from it and draw into the strip.
+  virtual void windowComposed(const Surface& stage, const Surface& backdrop, bool fullScreenText) = 0;
+  // restoreTextWindow pasted the window onto the screen surface: they are drawn again there.
+  virtual void windowRestored() = 0;
+};
+
 class TextWindow final : public GridTextSink {
  public:
   TextWindow(const GameConfig& config, VariableSpaces& vars, MessageLog& log,
@@ -78,6 +89,7 @@ class TextWindow final : public GridTextSink {
   void setAnimationFrames(WindowFrames* frames) { frames_ = frames; }
   // What refreshTextWindow does first: the cartoon mark taken off the display.
   void setMarkRemoval(std::function<void()> removal) { removeMark_ = std::move(removal); }
+  void setDecorations(WindowDecorations* decorations) { decorations_ = decorations; }
   // Start-up: "sys_np" (NP_TYPE 1), the window surfaces in the configured sizes, the window
   // pictures (tinted), "sys_clickw".
   void loadPictures(const WindowColours& colours);
@@ -127,6 +139,9 @@ class TextWindow final : public GridTextSink {
   int windowWidth() const { return strip_.width; }
   int windowHeight() const { return strip_.height; }
   const Surface& strip() const { return strip_; }
+  // The strip and the copy it is restored from, for the decorations drawn into both.
+  Surface& strip() { return strip_; }
+  Surface& keptStrip() { return stripCopy_; }
   const Surface& windowPicture() const { return windowPicture_; }
   bool clickWaitShown() const { return iconShown_; }
   int32_t clickWaitCounter() const { return clickCounter_; }
@@ -160,6 +175,7 @@ class TextWindow final : public GridTextSink {
   std::function<void(int)> refreshScreen_;
   WindowFrames* frames_ = nullptr;
   std::function<void()> removeMark_;
+  WindowDecorations* decorations_ = nullptr;
 
   Surface windowPicture_;  // "sys_tw": colour rows over coverage rows, tinted
   Surface tintMask_;       // "sys_tw1"

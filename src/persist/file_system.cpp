@@ -48,6 +48,12 @@ class RealFileSystem final : public FileSystem {
     if (::link(from.c_str(), to.c_str()) == 0) return LinkResult::Linked;
     return errno == EEXIST ? LinkResult::Exists : LinkResult::Failed;
   }
+
+  bool removeFile(const std::string& path, std::string* error) override {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (error) *error = "cannot remove " + path + ": " + std::strerror(errno);
+    return false;
+  }
 };
 
 // ---- The memory one ---------------------------------------------------------------------------
@@ -121,6 +127,15 @@ LinkResult MemoryFileSystem::link(const std::string& from, const std::string& to
   // Files are replaced whole, never changed in place, so a copy behaves as a second name.
   files_[to] = it->second;
   return LinkResult::Linked;
+}
+
+bool MemoryFileSystem::removeFile(const std::string& path, std::string* error) {
+  if (writesFail && files_.count(path)) {
+    if (error) *error = "cannot remove " + path + ": Read-only file system";
+    return false;
+  }
+  files_.erase(path);
+  return true;
 }
 
 void MemoryFileSystem::putFile(const std::string& path, std::vector<uint8_t> bytes) {

@@ -49,6 +49,8 @@ class FileSystem {
   // A second name `to` for the file `from` (a hard link); Exists when `to` is taken, Failed
   // when the folder has no links or `from` cannot be linked.
   virtual LinkResult link(const std::string& from, const std::string& to) = 0;
+  // Removes the file; true when none is there afterwards.
+  virtual bool removeFile(const std::string& path, std::string* error = nullptr) = 0;
 };
 
 // ---- The real one -----------------------------------------------------------------------------
@@ -70,6 +72,7 @@ class MemoryFileSystem final : public FileSystem {
                        std::string* error = nullptr) override;
   bool makeDirectories(const std::string& dir, std::string* error = nullptr) override;
   LinkResult link(const std::string& from, const std::string& to) override;
+  bool removeFile(const std::string& path, std::string* error = nullptr) override;
 
   // Setting up and looking: a file with its folders made; a folder (with its parents).
   void putFile(const std::string& path, std::vector<uint8_t> bytes);

@@ -88,6 +88,15 @@ void GridTextSink::clearTextGrid() {
   vars_.S[38] = 0;
 }
 
+void GridTextSink::restorePage(const TextGrid& grid, const TextCursor& cursor, bool shown) {
+  grid_ = grid;
+  cursor_.column = cursor.column;
+  cursor_.row = cursor.row;
+  cursor_.wideSpacing = cursor.wideSpacing;
+  cursor_.colourCode = cursor.colourCode;
+  shown_ = shown;
+}
+
 void GridTextSink::beginMessage() {
   clearTextGrid();
   vars_.S[37] = kWhite;

@@ -111,6 +111,9 @@ class GridTextSink : public TextSink {
   void setTextMode(int32_t mode) override;
   void declareWindowShown(bool shown) override;
   void clearTextGrid() override;
+  // A saved game's page taken as it was: the grid, the cursor's place, spacing and colour code,
+  // and whether the window is shown. Nothing is drawn.
+  void restorePage(const TextGrid& grid, const TextCursor& cursor, bool shown);
 
   // ---- What tests, saves and the state file read ---------------------------------------
   const TextGrid& grid() const { return grid_; }

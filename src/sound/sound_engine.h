@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "data/archive.h"
+#include "data/sjis.h"
 #include "persist/player_settings.h"
 #include "sound/mixer.h"
 #include "sound/stream_player.h"
@@ -76,6 +77,8 @@ class SoundEngine {
   void se(std::string_view name);
   void seloop(std::string_view name);
   void seoff();
+  // A loaded game's looping effect, remembered without playing it (seloop(loopName()) plays it).
+  void setLoopName(std::string_view name) { loopName_ = upperSjisName(name); }
   void stopLoopSound() { releaseSlot(kLoopSlot); }
   bool isLoopSoundPlaying() const { return slotPlaying(kLoopSlot); }
   bool soundExists(std::string_view name) const { return c_.archives.soundExists(name); }

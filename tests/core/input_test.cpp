@@ -159,7 +159,6 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
       {"l", "open the load screen", 1},
       {"L", "open the load screen", 0},     {"l", "", 2},
       {"s", "open the save screen", 0},     {"s", "", 1},
-      {"q", "quick save", 0},               {"q", "", 1},
       {"c", "open the settings screen", 3}, {"v", "", 3},  // the voice replays: nothing to come
   };  // BackSpace and Left (the backlog, the page history): backlog_run_test.cpp
   for (const Case& c : cases) {
