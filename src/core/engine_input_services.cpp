@@ -49,6 +49,10 @@ bool EngineInputServices::speedIndicatorSize(int& width, int& height) {
   return engine_.quickButtons().speedIndicatorSize(width, height);
 }
 
+void EngineInputServices::openLoadScreen() { engine_.saves().openSaveDialog(SaveDialogMode::Load); }
+
+void EngineInputServices::openSaveScreen() { engine_.saves().openSaveDialog(SaveDialogMode::Save); }
+
 void EngineInputServices::quickSave() { engine_.saves().quickSave(); }
 
 void EngineInputServices::hoverQuickButtons(int x, int y) { engine_.quickButtons().hoverQuickButtons(x, y); }

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's side of the input routing's calls. The engine's own (closing, the screen mode,
 // the scene) are carried out here, the backlog's and the page history's go to their screens,
-// and the sound, quick save, the quick buttons and the yes/no box to theirs; the calls whose
-// owners are still to come (the settings screen, the screens of the play modes) write into
-// the trace that they were not carried out yet, and do nothing.
+// and the sound, saving and loading, the quick buttons and the yes/no box to theirs; the calls
+// whose owners are still to come (the settings screen, the screens of the play modes) write
+// into the trace that they were not carried out yet, and do nothing.
 
 #include "core/input_services.h"
 
@@ -38,8 +38,8 @@ class EngineInputServices final : public InputServices {
   void closePageHistory() override;
   void stepPageHistory(bool forward) override;
 
-  void openLoadScreen() override { stillToCome("open the load screen", "save screens"); }
-  void openSaveScreen() override { stillToCome("open the save screen", "save screens"); }
+  void openLoadScreen() override;
+  void openSaveScreen() override;
   void quickSave() override;
 
   // openSettings: the in-game settings screen or the settings dialog.

@@ -337,6 +337,25 @@ void GameSaves::restoreNames(const SlotNames& n) {
   is.name.assign(n.speakerName);
 }
 
+// ---- The save/load list --------------------------------------------------------------------------
+
+void GameSaves::openSaveDialog(SaveDialogMode mode) {
+  if (!files_) return;
+  static const char* const kLoadSounds[3] = {"SSE111", "SSE112", "SSE113"};
+  static const char* const kSaveSounds[3] = {"SSE101", "SSE102", "SSE103"};
+  const int pick = engine_.random().randomValue() % 3;
+  engine_.sound().playVoiceOrSound(mode == SaveDialogMode::Save ? kSaveSounds[pick] : kLoadSounds[pick]);
+  EngineFlags& flags = engine_.flags();
+  flags.scriptRunning = false;
+  dialog_.open(mode, *files_);
+  engine_.runModalDialog(dialog_);
+  if (const std::optional<int> slot = dialog_.chosen()) {
+    if (mode == SaveDialogMode::Save) saveGame(*slot, true, dialog_.chosenComment());
+    else loadGame(*slot, true);
+  }
+  flags.scriptRunning = true;
+}
+
 // ---- The return to the title --------------------------------------------------------------------
 
 void GameSaves::returnToTitle() {

@@ -5,7 +5,7 @@
 // names, the scene rebuilt, the script reloaded and resumed), so that the slot layout
 // (persist/save_slot.h) stays free of every subsystem's insides.
 //
-// Sections: saving; loading; the return to the title; state.
+// Sections: saving; loading; the save/load list; the return to the title.
 //
 // A slot file that cannot be used (not 220738 bytes, a call depth outside 0..9, a script that
 // no archive holds, a position outside that script) is refused before anything changes; a save
@@ -21,6 +21,7 @@
 
 #include "persist/save_slot.h"
 #include "persist/slot_files.h"
+#include "screens/save_dialog.h"
 
 namespace corvid {
 
@@ -56,6 +57,12 @@ class GameSaves {
   // Why a slot's content cannot be played; empty when it can.
   std::string refusal(const SaveSlot& slot) const;
 
+  // ---- The save/load list ----------------------------------------------------------------
+  // From the `save` and `load` commands, the menus and the keys: its opening sound, the
+  // script held while it is up, then the save or load of the row the player took.
+  void openSaveDialog(SaveDialogMode mode);
+  SaveDialog& dialog() { return dialog_; }
+
   // ---- The return to the title -----------------------------------------------------------
   void returnToTitle();
   // What the screens of the extras release when play returns to the title: the map screen's
@@ -72,6 +79,7 @@ class GameSaves {
 
   Engine& engine_;
   std::unique_ptr<SlotFiles> files_;
+  SaveDialog dialog_;
   // The reserved block: zero from start-up, otherwise only saved and loaded again.
   std::array<uint8_t, slot_layout::kReservedBytes> reserved_{};
 };

@@ -175,6 +175,11 @@ void ScriptHost::traceError(std::string_view script, int32_t lineNumber, std::st
 }
 
 int ScriptHost::saves(const OwnedCommand& command) {
+  if (command.id == CommandId::Save || command.id == CommandId::Load) {
+    engine_.saves().openSaveDialog(command.id == CommandId::Save ? SaveDialogMode::Save
+                                                                 : SaveDialogMode::Load);
+    return commandInfo(command.id).result;
+  }
   if (command.id != CommandId::GameClr) return stillToCome("saves", command);
   GlobalData* global = engine_.globalData();
   if (!global) return kContinueStep;

@@ -34,7 +34,7 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   int effects(const OwnedCommand& command) override;
   // music, cv (the name the interpreter chose), se, seloop, seoff, movie.
   int sound(const OwnedCommand& command) override;
-  // gameclr counts a completed game in the global data; the save and load screens come later.
+  // save and load open the save/load list; gameclr counts a completed game in the global data.
   int saves(const OwnedCommand& command) override;
   // select, clickmap and switch go to the choices.
   int choices(const OwnedCommand& command) override;

@@ -38,12 +38,22 @@ void maskButtonRow(const uint8_t* base, const uint8_t* image, const uint8_t* mas
 // ---- Start-up ---------------------------------------------------------------------------------
 
 void QuickButtons::loadQuickButtons(PictureLoader& pictures) {
+  std::array<std::array<Surface, 3>, 2> sheets;
+  for (int m = 0; m < 2; ++m)
+    for (int s = 0; s < 3; ++s) pictures.loadPicture(kSheetNames[m][s], sheets[size_t(m)][size_t(s)]);
+  Surface autobar, dot;
+  pictures.loadPicture("sys_autobar", autobar);
+  pictures.loadPicture("sys_auto", dot);
+  setPictures(std::move(sheets), std::move(autobar), std::move(dot));
+}
+
+void QuickButtons::setPictures(std::array<std::array<Surface, 3>, 2> sheets, Surface autobar,
+                               Surface dot) {
   background_ = Surface(kScreenWidth, kScreenHeight);
   buttons_ = Surface(kScreenWidth, kScreenHeight);
-  for (int m = 0; m < 2; ++m)
-    for (int s = 0; s < 3; ++s) pictures.loadPicture(kSheetNames[m][s], sheets_[size_t(m)][size_t(s)]);
-  pictures.loadPicture("sys_autobar", autobar_);
-  pictures.loadPicture("sys_auto", dot_);
+  sheets_ = std::move(sheets);
+  autobar_ = std::move(autobar);
+  dot_ = std::move(dot);
   indicator_ = Surface(autobar_.width / 2, autobar_.height);
   indicatorBackground_ = indicator_;
 }

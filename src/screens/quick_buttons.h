@@ -65,6 +65,8 @@ class QuickButtons final : public WindowDecorations {
   // ---- Start-up ----------------------------------------------------------------------------
   // The two 800x600 surfaces, the six sheets and the speed indicator's pictures.
   void loadQuickButtons(PictureLoader& pictures);
+  // The pictures as loaded: sheets[mode - 1][state], "sys_autobar" and "sys_auto".
+  void setPictures(std::array<std::array<Surface, 3>, 2> sheets, Surface autobar, Surface dot);
   // The indicator's size (half the width of "sys_autobar"); false when the title has none.
   bool speedIndicatorSize(int& width, int& height) const;
 

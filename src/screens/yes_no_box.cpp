@@ -27,11 +27,19 @@ bool inside(int x, int y, int left, int top, int w, int h) {
 
 void YesNoBox::loadPanelPictures(PictureLoader& pictures) {
   if (!usesPanel()) return;
-  pictures.loadPicture("sys_panel", panel_);
-  pictures.loadPicture("sys_panel_y1", yes1_);
-  pictures.loadPicture("sys_panel_y2", yes2_);
-  pictures.loadPicture("sys_panel_n1", no1_);
-  pictures.loadPicture("sys_panel_n2", no2_);
+  Surface p[5];
+  const char* const names[5] = {"sys_panel", "sys_panel_y1", "sys_panel_y2", "sys_panel_n1",
+                                "sys_panel_n2"};
+  for (int i = 0; i < 5; ++i) pictures.loadPicture(names[i], p[i]);
+  setPanelPictures(std::move(p[0]), std::move(p[1]), std::move(p[2]), std::move(p[3]), std::move(p[4]));
+}
+
+void YesNoBox::setPanelPictures(Surface panel, Surface yes1, Surface yes2, Surface no1, Surface no2) {
+  panel_ = std::move(panel);
+  yes1_ = std::move(yes1);
+  yes2_ = std::move(yes2);
+  no1_ = std::move(no1);
+  no2_ = std::move(no2);
   yesLit_ = Surface(yes1_.width, shownHeight(yes1_));
   noLit_ = Surface(no1_.width, shownHeight(no1_));
 }

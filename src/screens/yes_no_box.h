@@ -54,6 +54,8 @@ class YesNoBox {
   // ---- The pictures ----------------------------------------------------------------------
   // Start-up: the five panel pictures when "PANEL_USE" is set (a missing one is empty).
   void loadPanelPictures(PictureLoader& pictures);
+  // The panel's five pictures as loaded (stacked: colour rows over coverage rows).
+  void setPanelPictures(Surface panel, Surface yes1, Surface yes2, Surface no1, Surface no2);
 
   // ---- Asking ----------------------------------------------------------------------------
   // Shift_JIS question; purpose kAskQuickLoad or kAskReturnToTitle.

@@ -154,16 +154,17 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
     const char* key;
     const char* traced;  // empty: nothing traced
     int32_t s0;
+    const char* list = "";  // the save/load list it opens ("save", "load"); empty: none
   };
   const Case cases[] = {
-      {"l", "open the load screen", 1},
-      {"L", "open the load screen", 0},     {"l", "", 2},
-      {"s", "open the save screen", 0},     {"s", "", 1},
+      {"l", "", 1, "load"},
+      {"L", "", 0, "load"},                 {"l", "", 2},
+      {"s", "", 0, "save"},                 {"s", "", 1},
       {"c", "open the settings screen", 3}, {"v", "", 3},  // the voice replays: nothing to come
   };  // BackSpace and Left (the backlog, the page history): backlog_run_test.cpp
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << " S0=" << c.s0);
-    InputRun run(dir, std::string("400 key ") + c.key + "\n");
+    InputRun run(dir, std::string("400 key ") + c.key + "\n420 dialog cancel\n");
     run.runUntil(390);
     run.engine.vars().S[0] = c.s0;
     run.runUntil(450);
@@ -171,6 +172,7 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
     const bool traced = trace.find(std::string("input ") + c.traced) != std::string::npos;
     if (*c.traced) EXPECT_TRUE(traced) << trace;
     else EXPECT_EQ(trace.find(": input "), std::string::npos) << trace;
+    EXPECT_EQ(run.engine.saves().dialog().description().kind, c.list);
   }
   InputRun run(dir, "400 key z\n500 key X\n");
   run.runUntil(450);
@@ -481,13 +483,14 @@ TEST(Input, MenusFollowS0AndS28AsScriptsAssignThem) {
 TEST(Input, MenuPicksDoNothingWhenDisabledOrHidden) {
   TitleFixture title;
   const std::string dir = writeTitle(title);
-  // S0 = 0 and S28 = 1 allow saving; then S0 = 3 by the script forbids it.
-  InputRun run(dir, "300 menu bar:制御/スキップ\n350 menu N10\n400 menu bar:セーブ\n"
-                    "450 menu fsbar:Window モード\n500 menu bar:設定\n");
+  // S0 = 0 and S28 = 1 allow saving: both save menus open the list, which is closed again.
+  InputRun run(dir, "300 menu bar:制御/スキップ\n350 menu N10\n360 dialog cancel\n"
+                    "400 menu bar:セーブ\n410 dialog cancel\n450 menu fsbar:Window モード\n"
+                    "500 menu bar:設定\n");
   run.engine.vars().S[26] = 3;
   run.runUntil(370);
   EXPECT_EQ(run.engine.flags().skipLevel, 0) << "bar:制御 is hidden";
-  EXPECT_NE(run.trace().find("input open the save screen"), std::string::npos);
+  EXPECT_EQ(run.engine.saves().dialog().description().kind, "save");
   run.runUntil(520);
   EXPECT_NE(run.trace().find("input open the settings screen"), std::string::npos);
   EXPECT_EQ(run.S(26), 0) << "the settings menu stops auto-advance";

@@ -102,6 +102,30 @@ TEST(SaveRun, TheQuickSaveKeyWaitsForS0ToAllowSaving) {
   }
 }
 
+// The list opened from the menus: saving slot 3 with a comment, going on, then loading it back.
+TEST(SaveRun, TheDialogSavesAndLoads) {
+  TitleFixture title;
+  TempDir out;
+  const std::string state = out.path() + "/state.json";
+  SaveRun run(writeTitle(title, kTwoPages),
+              "400 menu N10\n450 state " + state + "\n500 dialog slot 3 text メモ\n"
+              "700 click 100 100\n1000 menu N9\n1100 dialog slot 3\n");
+  run.runUntil(900);
+  const std::string json = readText(state);
+  EXPECT_NE(json.find("\"dialog\":{\"kind\":\"save\",\"caption\":\"セーブ\",\"controls\":{\"comment\":\"\"}"),
+            std::string::npos) << json.substr(json.find("\"dialog\""), 200);
+  EXPECT_NE(json.find("[\"01\",\" 未登録\",\"\",\"\"]"), std::string::npos);
+  const std::vector<uint8_t> saved = run.slot(3);
+  ASSERT_EQ(saved.size(), 220738u);
+  EXPECT_EQ(sjisToUtf8(summariseSlotHeader(std::span(saved).first(128)).comment), "メモ");
+  EXPECT_EQ(run.engine.settings().lastSaveSlot, 3);
+  EXPECT_EQ(run.engine.vars().V[1], 9);
+  run.runUntil(2000);
+  EXPECT_EQ(run.engine.vars().V[1], 5);
+  EXPECT_EQ(run.row(1), "一頁目");
+  EXPECT_TRUE(run.engine.flags().scriptRunning);
+}
+
 // A load followed at once by a save gives the same file but for the header's date.
 TEST(SaveRun, LoadThenSaveGivesTheSameSlot) {
   TitleFixture title;
