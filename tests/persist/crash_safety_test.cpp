@@ -1,6 +1,6 @@
 // A writer killed at any moment leaves every file old or new, never broken: a child process
-// writes the settings file and the global data in a loop and is killed with SIGKILL at random
-// moments; after each kill the files must read back whole.
+// writes the settings file and the global data (or a save slot) in a loop and is killed with
+// SIGKILL at random moments; after each kill the files must read back whole.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 #include "data/byte_reader.h"
 #include "persist/global_data.h"
+#include "persist/save_slot.h"
+#include "persist/slot_files.h"
 #include "persist/settings_text.h"
 #include "persist/temp_folder.h"
 #include "script/variables.h"
@@ -94,6 +96,56 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLeavesEveryFileOldOrNew) {
     highest = std::max(highest, index);
     ASSERT_TRUE(save0IsWhole(dir.file("save0.dat"))) << "save0.dat broken after round " << round;
     ASSERT_EQ(fileSize(dir.file("kaiso.dat")), GlobalData::kKaisoSize) << round;
+  }
+  EXPECT_GT(highest, 1) << "the writer never got to write: the test proved nothing";
+}
+
+}  // namespace
+}  // namespace corvid
+
+namespace corvid {
+namespace {
+
+// A slot whose every byte is i (mod 256) and whose header says i: whole or not at all.
+std::vector<uint8_t> slotBytes(int i) {
+  SaveSlot slot;
+  slot.header = slotHeader(SlotTime{2026, 1, 1, 0, 0, 0}, std::to_string(i), false);
+  std::vector<uint8_t> bytes = writeSaveSlot(slot);
+  std::fill(bytes.begin() + 128, bytes.end(), uint8_t(i));
+  return bytes;
+}
+
+[[noreturn]] void saveUntilKilled(const std::string& dir) {
+  SlotFiles files(dir);
+  for (int i = 1;; ++i) files.write(7, slotBytes(i), nullptr);
+}
+
+// The index the slot holds, or -1 when it is not whole.
+int checkSlot(const std::string& path) {
+  auto bytes = readWholeFile(path);
+  if (!bytes || bytes->size() != slot_layout::kSlotBytes) return -1;
+  const std::string title = slotTitle(std::span(*bytes).first(128));
+  const int i = std::atoi(title.c_str());
+  return *bytes == slotBytes(i) ? i : -1;
+}
+
+TEST(CrashSafety, ASaveKilledAtAnyMomentLeavesTheOldSlotOrTheNew) {
+  TempFolder dir;
+  SlotFiles(dir.path()).write(7, slotBytes(0), nullptr);
+  std::mt19937 random(20261214);
+  int highest = 0;
+  for (int round = 0; round < 25; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) saveUntilKilled(dir.path());
+    ::usleep(useconds_t(1000 + random() % 100000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    const int index = checkSlot(dir.path() + "/save/save07.dat");
+    ASSERT_GE(index, 0) << "slot broken after round " << round;
+    highest = std::max(highest, index);
   }
   EXPECT_GT(highest, 1) << "the writer never got to write: the test proved nothing";
 }
