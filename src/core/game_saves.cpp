@@ -370,7 +370,7 @@ void GameSaves::returnToTitle() {
   vars.S[162] = vars.S[163];
   vars.S[35] = 0;
   if (e.playMode() == PlayMode::MapScreen && releaseMapScreenPictures) releaseMapScreenPictures();
-  if (e.wait().choiceActive == 6 && releaseSelectionTreePictures) releaseSelectionTreePictures();
+  e.selectionTree().releaseForTitleReturn();
 
   Menus& menus = e.input().menus();
   for (const char* id : {"bar:終了/次シーンへ", "bar:終了/回想終了", "fsbar:終了/回想終了"})

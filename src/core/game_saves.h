@@ -65,11 +65,9 @@ class GameSaves {
 
   // ---- The return to the title -----------------------------------------------------------
   void returnToTitle();
-  // What the screens of the extras release when play returns to the title: the map screen's
-  // pictures (while it is up) and the selection tree's (while it is the open choice). Their
-  // screens set these; until then there is nothing to release.
+  // What the map screen releases when play returns to the title from it; its screen sets this,
+  // until then there is nothing to release.
   std::function<void()> releaseMapScreenPictures;
-  std::function<void()> releaseSelectionTreePictures;
 
  private:
   void restoreSlot(const SaveSlot& slot, int number, bool quiet);
