@@ -1,6 +1,7 @@
 // The real window on SDL's dummy video driver (no display needed): clicks on the scaled
 // window reach the picture coordinate they cover, the menu bar and the black bars keep theirs,
-// and desktop full screen letter-boxes the picture.
+// desktop full screen letter-boxes the picture, and a game controller (SDL's virtual joystick)
+// plugged in while the window runs gives the mouse's and keyboard's events.
 
 #ifdef CORVID_HAVE_SDL
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/gamepad_map.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace corvid {
@@ -137,6 +139,116 @@ TEST_F(SdlWindow, FullScreenHasNoMenuBarAndLetterBoxes) {
   EXPECT_EQ(downs[0].x, 400);
   EXPECT_EQ(downs[0].y, 300);
   ASSERT_TRUE(platform.setScreenMode(0));
+}
+
+// A virtual controller plugged in after the window opened, held buttons and all.
+class SdlGamepad : public SdlWindow {
+ protected:
+  void SetUp() override {
+    // The dummy window never has the focus, without which SDL drops controller events.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SdlWindow::SetUp();
+    if (HasFatalFailure()) return;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    resize(kScreenWidth, kScreenHeight + 20);  // the picture 1:1 below the 20-point menu bar
+    moveMouse(300, 220);                       // picture (300, 200); the controller is opened
+  }
+  void TearDown() override {
+    if (pad) {
+      SDL_JoystickClose(pad);
+      SDL_JoystickDetachVirtual(0);
+    }
+    SdlWindow::TearDown();
+  }
+
+  void moveMouse(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    platform.pumpEvents();
+  }
+  // The events the engine got for the pad's button going down or up.
+  std::vector<InputEvent> button(SDL_GameControllerButton b, bool down) {
+    client.events.clear();
+    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+    platform.pumpEvents();
+    return client.events;
+  }
+  std::vector<InputEvent> stick(SDL_GameControllerAxis axis, int16_t value) {
+    client.events.clear();
+    SDL_JoystickSetVirtualAxis(pad, axis, value);
+    platform.pumpEvents();
+    return client.events;
+  }
+
+  SDL_Joystick* pad = nullptr;
+};
+
+void expectMouse(const std::vector<InputEvent>& events, InputEvent::Type type, MouseButton button,
+                 int x, int y) {
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, type);
+  EXPECT_EQ(events[0].button, button);
+  EXPECT_EQ(events[0].x, x);
+  EXPECT_EQ(events[0].y, y);
+}
+
+void expectKeyPress(const std::vector<InputEvent>& events, Key key) {
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(events[1].type, InputEvent::Type::KeyUp);
+  EXPECT_EQ(events[0].key, key);
+  EXPECT_EQ(events[1].key, key);
+}
+
+TEST_F(SdlGamepad, ButtonsClickAtThePointerAndPressKeys) {
+  using T = InputEvent::Type;
+  expectMouse(button(SDL_CONTROLLER_BUTTON_A, true), T::MouseDown, MouseButton::Left, 300, 200);
+  expectMouse(button(SDL_CONTROLLER_BUTTON_A, false), T::MouseUp, MouseButton::Left, 300, 200);
+  expectMouse(button(SDL_CONTROLLER_BUTTON_B, true), T::MouseDown, MouseButton::Right, 300, 200);
+  button(SDL_CONTROLLER_BUTTON_B, false);
+  expectKeyPress(button(SDL_CONTROLLER_BUTTON_START, true), Key::Tab);  // the popup menu
+  EXPECT_TRUE(button(SDL_CONTROLLER_BUTTON_START, false).empty());
+  expectKeyPress(button(SDL_CONTROLLER_BUTTON_BACK, true), Key::BackSpace);
+  button(SDL_CONTROLLER_BUTTON_BACK, false);
+  expectKeyPress(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), Key::Down);
+  button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+
+  // The stick moves the pointer a step; the next click of A comes there.
+  const std::vector<InputEvent> moved = stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  ASSERT_FALSE(moved.empty());
+  for (const InputEvent& in : moved) {
+    EXPECT_EQ(in.type, T::MouseMove);
+    EXPECT_EQ(in.x, 300 + GamepadMap::kStep);
+    EXPECT_EQ(in.y, 200);
+  }
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  expectMouse(button(SDL_CONTROLLER_BUTTON_A, true), T::MouseDown, MouseButton::Left,
+              300 + GamepadMap::kStep, 200);
+  button(SDL_CONTROLLER_BUTTON_A, false);
+}
+
+TEST_F(SdlGamepad, UnpluggingLetsGoOfWhatThePadHeld) {
+  const std::vector<InputEvent> held = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(held[0].key, Key::Control);  // skipping while held
+  client.events.clear();
+  SDL_JoystickClose(pad);
+  pad = nullptr;
+  ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
+  platform.pumpEvents();
+  ASSERT_EQ(client.events.size(), 1u);
+  EXPECT_EQ(client.events[0].type, InputEvent::Type::KeyUp);
+  EXPECT_EQ(client.events[0].key, Key::Control);
 }
 
 }  // namespace

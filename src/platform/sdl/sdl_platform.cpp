@@ -17,6 +17,17 @@ namespace corvid {
 
 namespace {
 
+// The pad's table is numbered as SDL numbers the buttons and axes.
+static_assert(int(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(int(PadButton::Back) == SDL_CONTROLLER_BUTTON_BACK);
+static_assert(int(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(int(PadButton::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+static_assert(int(PadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+static_assert(int(PadButton::DpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP);
+static_assert(int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(int(PadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(int(PadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY);
+
 MouseButton buttonFromSdl(uint8_t button) {
   if (button == SDL_BUTTON_RIGHT) return MouseButton::Right;
   if (button == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
@@ -44,6 +55,7 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
   audio_.close();
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (handCursor_) SDL_FreeCursor(handCursor_);
   forceClose();
   if (videoReady_) SDL_Quit();
@@ -59,6 +71,10 @@ bool SdlPlatform::init(std::string& error) {
   }
   videoReady_ = true;
   startTicks_ = SDL_GetTicks64();
+  // Game controllers are a convenience: without them the window still plays. Those already
+  // plugged in arrive as added devices with the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "corvid: no game controllers: %s\n", SDL_GetError());
   return true;
 }
 
@@ -237,11 +253,13 @@ bool SdlPlatform::translate(const SDL_Event& e, InputEvent& in) {
       if (!windowToPicture(e.button.x, e.button.y, in.x, in.y)) return false;
       in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
       in.button = buttonFromSdl(e.button.button);
+      pointer_ = {in.x, in.y};
       return true;
     case SDL_MOUSEMOTION:
       // Moves outside the picture still count: the full-screen bar shows above it.
       windowToPicture(e.motion.x, e.motion.y, in.x, in.y);
       in.type = InputEvent::Type::MouseMove;
+      pointer_ = {std::clamp(in.x, 0, kScreenWidth - 1), std::clamp(in.y, 0, kScreenHeight - 1)};
       return true;
     case SDL_MOUSEWHEEL:
       if (e.wheel.y == 0) return false;
@@ -310,18 +328,99 @@ void SdlPlatform::pumpEvents() {
       }
       continue;
     }
-    const float barBottom = !menusReady_                                ? 0
-                            : menuBarShown()                            ? menus_.menuBarHeight()
-                            : screenMode_ == 1 && fullScreenBarShown_ ? menus_.fullScreenBarHeight()
-                                                                        : 0;
-    if (menusReady_ && menus_.processEvent(e, barBottom)) continue;
-    InputEvent in;
-    if (translate(e, in)) deliver(in);
+    if (gamepadDevice(e) || gamepadInput(e)) continue;
+    handleEvent(e);
   }
+  if (window_) deliverPad(padMap_.repeat(millis(), pointer_));
   // The menus draw only while they follow the pointer or a change settles.
   if (window_ && menusReady_ && menus_.active()) render();
   deliverMenuResults();
   deliverTimer();
+}
+
+// Input of the mouse and keys: the menus first, then the engine.
+void SdlPlatform::handleEvent(const SDL_Event& e) {
+  const float barBottom = !menusReady_                                ? 0
+                          : menuBarShown()                            ? menus_.menuBarHeight()
+                          : screenMode_ == 1 && fullScreenBarShown_ ? menus_.fullScreenBarHeight()
+                                                                      : 0;
+  if (menusReady_ && menus_.processEvent(e, barBottom)) return;
+  InputEvent in;
+  if (translate(e, in)) deliver(in);
+}
+
+// ---- Game controllers -------------------------------------------------------------------------
+
+// Controllers come and go at any time, a dialog open or not.
+bool SdlPlatform::gamepadDevice(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      // A controller present at start-up may be announced twice.
+      const bool known = std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
+      });
+      if (known) SDL_GameControllerClose(pad);
+      else pads_.push_back(pad);
+    }
+    return true;
+  }
+  if (e.type != SDL_CONTROLLERDEVICEREMOVED) return false;
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != e.cdevice.which) continue;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+    break;
+  }
+  // What the pad held (skipping, a button) ends with it.
+  if (pads_.empty()) deliverPad(padMap_.releaseAll(pointer_));
+  return true;
+}
+
+bool SdlPlatform::gamepadInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      deliverPad(padMap_.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, pointer_));
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      deliverPad(padMap_.axis(e.caxis.axis, e.caxis.value, millis(), pointer_));
+      return true;
+    default: return false;
+  }
+}
+
+// The pad's keys go to the engine as keys. Its clicks and pointer moves go the way the mouse's
+// own go, at the pointer's place in the window, so that the popup menu and the menu bar take
+// them as they take the mouse's; a move also puts the visible pointer there.
+void SdlPlatform::deliverPad(const std::vector<InputEvent>& events) {
+  for (const InputEvent& in : events) {
+    if (in.type == InputEvent::Type::KeyDown || in.type == InputEvent::Type::KeyUp) {
+      deliver(in);
+      continue;
+    }
+    double ox, oy;
+    pictureToOutput(shown_, kScreenWidth, kScreenHeight, in.x, in.y, ox, oy);
+    const int wx = int(ox / pixelRatio_), wy = int(oy / pixelRatio_);
+    SDL_Event e{};
+    if (in.type == InputEvent::Type::MouseMove) {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+      e.motion.x = wx;
+      e.motion.y = wy;
+      if (window_) SDL_WarpMouseInWindow(window_, wx, wy);
+    } else {
+      e.type = in.type == InputEvent::Type::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+      e.button.button = in.button == MouseButton::Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+      e.button.state = in.type == InputEvent::Type::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = wx;
+      e.button.y = wy;
+    }
+    handleEvent(e);
+    pointer_ = {in.x, in.y};
+  }
 }
 
 // The timer is delivered on the engine's thread; periods that passed while the engine was busy
@@ -374,6 +473,7 @@ void SdlPlatform::runDialog(DialogModel& model) {
 }
 
 void SdlPlatform::dialogEvent(const SDL_Event& e, DialogSession& session) {
+  if (gamepadDevice(e)) return;
   switch (e.type) {
     // Under a message box the main window takes no close request, as under a modal box of
     // the desktop: the quit question is not asked again over itself.

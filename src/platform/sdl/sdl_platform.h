@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad_map.h"
 #include "platform/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/dialog_layer.h"
@@ -22,6 +23,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct _SDL_GameController;
 
 namespace corvid {
 
@@ -80,6 +82,10 @@ class SdlPlatform final : public Platform {
   void layout();
   void render();
   bool translate(const SDL_Event& e, InputEvent& in);
+  void handleEvent(const SDL_Event& e);
+  bool gamepadDevice(const SDL_Event& e);
+  bool gamepadInput(const SDL_Event& e);
+  void deliverPad(const std::vector<InputEvent>& events);
   bool menuBarShown() const { return screenMode_ == 0; }
   void deliver(const InputEvent& in);
   void deliverMenuResults();
@@ -110,6 +116,9 @@ class SdlPlatform final : public Platform {
   SdlAudio audio_;
   SDL_Cursor* handCursor_ = nullptr;  // made on first use
   mutable bool focusSeen_ = false;  // the window has had the input focus once
+  std::vector<_SDL_GameController*> pads_;  // the controllers plugged in, opened
+  GamepadMap padMap_;
+  PadPoint pointer_{kScreenWidth / 2, kScreenHeight / 2};  // where the pointer was last seen
 };
 
 }  // namespace corvid
