@@ -350,6 +350,7 @@ void Engine::appIdle() {
   }
   // Screens with a tick of their own (staff roll, map screen, viewer) run it here.
   if (playMode_ == PlayMode::Viewer) viewer_.tick();
+  rollMap_.idleTick(playMode_);
   effects_.background.tick();
   paceIdleTick(tickStart, kMinIdleTickMs);
 }
@@ -397,6 +398,7 @@ void Engine::timer1Timer() {
   }
   if (flags_.settingsScreenOpen) return;
   effects_.mark.tick();
+  if (rollMap_.timerTick(playMode_)) return;
   if (playMode_ == PlayMode::Recollection && flags_.busyCount == 0) recollection_.timerTick();
   if (input_.takeMouseMoved()) quickButtons_.trackPointer(input_.mouseX(), input_.mouseY());
   if (flags_.backlogOpen || flags_.busyCount != 0 || playMode_ != PlayMode::Play) return;
@@ -499,16 +501,21 @@ bool Engine::formCloseQuery() {
   }
   if (flags_.busyCount != 0) return false;
   flags_.scriptRunning = false;
+  rollMap_.closeQuestion(true);
   const bool ok = platform_.messageBox(kQuitQuestion, caption_, MessageBoxButtons::OkCancel,
                                        MessageBoxIcon::Question);
   if (ok) flags_.effectRequest = 1;
+  if (ok) rollMap_.closeConfirmed();
+  rollMap_.closeQuestion(false);
   pbPaint();
   flags_.scriptRunning = true;
   return ok;
 }
 
 void Engine::pbPaint() {
-  display_ = playMode_ == PlayMode::WindowHidden ? stage_ : screen_;
+  display_ = playMode_ == PlayMode::WindowHidden ? stage_
+             : playMode_ == PlayMode::MapScreen  ? rollMap_.mapScreenPicture()
+                                                 : screen_;
   platform_.present(display_);
   sound_.applyVolumes();
 }

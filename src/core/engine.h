@@ -20,6 +20,7 @@
 #include "core/input_recorder.h"
 #include "core/input_router.h"
 #include "core/play_mode.h"
+#include "core/roll_map_screens.h"
 #include "core/scene_host.h"
 #include "core/screen_host.h"
 #include "core/script_host.h"
@@ -176,6 +177,8 @@ class Engine final : public PlatformClient {
   const GalleryViewer& viewer() const { return viewer_; }
   RecollectionScreen& recollection() { return recollection_; }
   const RecollectionScreen& recollection() const { return recollection_; }
+  // The staff rolls, the day panel and the partner choice.
+  RollMapScreens& rollMap() { return rollMap_; }
 
   // Saving and loading, quick save and the return to the title.
   GameSaves& saves() { return saves_; }
@@ -402,6 +405,7 @@ class Engine final : public PlatformClient {
                                   [this] { return platform_.windowActive(); },
                                   [this] { return std::string(interpreter_.state().lastVoice.view()); }},
                      mixer_};
+  RollMapScreens rollMap_{*this, RollMapSurfaces{stage_, screen_, work_, display_}};
 };
 
 // Runs the message loop until the window closes: pending events, then one idle tick.

@@ -14,6 +14,7 @@ void Engine::readDefinitionSections() {
   // The gallery's lists ("view") are empty without the script.
   if (scriptSource_.hasScript(kViewScript)) viewer_.buildLists();
   if (scriptSource_.hasScript(kFlashbackScript)) recollection_.readFlashbackList();
+  rollMap_.loadDayPanel();  // the calendar's pictures
 }
 
 }  // namespace corvid

@@ -86,9 +86,14 @@ void EngineInputServices::yesNoClick(MouseButton button, int x, int y, bool keep
 void EngineInputServices::screenHover(PlayMode mode, int x, int y) {
   if (mode == PlayMode::Viewer) engine_.viewer().hover(x, y);
   else if (mode == PlayMode::Recollection) engine_.recollection().hover(x, y);
+  else if (mode == PlayMode::MapScreen) engine_.rollMap().hover(mode, x, y);
 }
 
 void EngineInputServices::screenClick(PlayMode mode, MouseButton button, int x, int y) {
+  if (mode == PlayMode::StaffRoll || mode == PlayMode::MapScreen) {
+    engine_.rollMap().click(mode, button);
+    return;
+  }
   if (mode == PlayMode::Viewer) {
     engine_.viewer().click(button, x, y);
     return;

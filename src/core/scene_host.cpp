@@ -49,6 +49,8 @@ void EngineSceneHost::backgroundLoaded(std::string_view upperName) {
   engine_.viewer().backgroundLoaded(upperName);
 }
 
+void EngineSceneHost::textWindowRestored() { engine_.rollMap().textWindowRestored(); }
+
 void EngineSceneHost::present(const Surface& display) { engine_.platform().present(display); }
 
 void EngineSceneHost::presentRect(const Surface& display, int x, int y, int w, int h) {

@@ -27,6 +27,7 @@ class EngineSceneHost final : public SceneHost {
   void redrawTextWindow(Surface& screen) override;
   void restoreCartoonMark(Surface& screen) override;
   bool refreshAnimationFrames(Surface& screen) override;
+  void textWindowRestored() override;
 
   void present(const Surface& display) override;
   void presentRect(const Surface& display, int x, int y, int w, int h) override;

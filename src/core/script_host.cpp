@@ -196,6 +196,11 @@ void ScriptHost::advanceChoice() { engine_.choices().advanceChoice(); }
 int ScriptHost::screens(const OwnedCommand& command) {
   GalleryViewer& viewer = engine_.viewer();
   switch (command.id) {
+    case CommandId::Roll:
+    case CommandId::SRoll:
+    case CommandId::Map:
+    case CommandId::Counter:
+    case CommandId::ChgPrm: return engine_.rollMap().carryOut(command);
     case CommandId::Viewer: {
       std::string_view name = command.arguments;
       while (!name.empty() && name.back() == ' ') name.remove_suffix(1);

@@ -41,7 +41,8 @@ class ScriptHost final : public CommandOwners, public InterpreterHost {
   void advanceChoice() override;
   // setname shows the name entry, config the settings, obj_ goes to the objects, seltree opens
   // the selection tree; viewer, cgfull and the replays' return (End, Exit, Vend) go to the
-  // extras' screens; the other screens come later.
+  // extras' screens; roll, sroll, map, counter and chgprm go to the staff rolls and the
+  // partner choice; the other screens come later.
   int screens(const OwnedCommand& command) override;
 
   // ---- InterpreterHost --------------------------------------------------------------------

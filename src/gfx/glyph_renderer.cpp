@@ -180,6 +180,8 @@ GlyphRenderer::GlyphRenderer(GlyphRasteriser& rasteriser, GlyphContext context)
 
 void GlyphRenderer::setFont(const std::string& face, int points, bool bold) {
   rasteriser_.setFace(face, bold);
+  face_ = face;
+  bold_ = bold;
   fontPoints_ = points;
 }
 

@@ -103,6 +103,9 @@ class GlyphRenderer final : public TextRuns {
   // The text font (face UTF-8, size in points, bold); takes effect for cells rasterised from
   // now on. Call rebuildGlyphCache after a change.
   void setFont(const std::string& face, int points, bool bold);
+  const std::string& face() const { return face_; }
+  int points() const { return fontPoints_; }
+  bool bold() const { return bold_; }
   // The external characters: GAIJI (the codes they replace, two bytes each) and the picture
   // "sys_gaiji" (24x24 cells side by side, the blue byte the coverage). Both are kept by the
   // caller for the renderer's life.
@@ -161,6 +164,8 @@ class GlyphRenderer final : public TextRuns {
   GlyphRasteriser& rasteriser_;
   GlyphContext c_;
   int fontPoints_ = 22;  // FONTSIZE
+  std::string face_;     // the text font's face name (UTF-8), as last set
+  bool bold_ = false;
   const std::string* gaiji_ = nullptr;
   const Surface* gaijiPicture_ = nullptr;
 

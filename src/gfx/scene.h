@@ -72,6 +72,9 @@ class SceneHost : public PacerClock {
   // stand for the copy of the stage (true when it did).
   virtual void restoreCartoonMark(Surface& screen) {}
   virtual bool refreshAnimationFrames(Surface& screen) { return false; }
+  // The text window was restored onto the screen surface (shown or not): the day panel goes
+  // over it.
+  virtual void textWindowRestored() {}
 
   // The display and the clock.
   virtual void present(const Surface& display) = 0;

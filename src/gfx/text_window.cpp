@@ -325,15 +325,17 @@ void TextWindow::pasteStrip(Surface& onto) {
 }
 
 void TextWindow::restoreTextWindow() {
-  if (!shown_) return;
-  if (fullScreenText()) {
-    copyFrame(backdrop_, s_.screen);
-  } else {
-    pasteStrip(s_.screen);
-    if (framesKept()) frames_->pasteWindows();
+  if (shown_) {
+    if (fullScreenText()) {
+      copyFrame(backdrop_, s_.screen);
+    } else {
+      pasteStrip(s_.screen);
+      if (framesKept()) frames_->pasteWindows();
+    }
+    if (decorations_) decorations_->windowRestored();
+    redrawText();
   }
-  if (decorations_) decorations_->windowRestored();
-  redrawText();
+  host_.textWindowRestored();
 }
 
 // While a background animation runs, its frames stand for the stage: their window rectangles

@@ -111,7 +111,7 @@ class TextWindow final : public GridTextSink {
   // text mode), and the name plate's base captured.
   void composeTextWindow();
   // While shown: the strip (or the backdrop) pasted onto the screen surface and the text drawn
-  // again.
+  // again. Then, shown or not, the host hears of it (the day panel goes over the screen).
   void restoreTextWindow();
   // The stage on the screen surface (window mode), composed and restored.
   void refreshTextWindow();
