@@ -421,6 +421,16 @@ void flashbackSeeds(SeedFolder& seeds) {
                    "three,sc03", ":A2", "four,sc04", ":B1", ":END", "after,sc05"}));
 }
 
+// The staff rolls' scripts: a text roll and a picture roll (the target plays each input as both).
+void rollScriptSeeds(SeedFolder& seeds) {
+  seeds.add(lines({"*MUSIC 1", "*GRA Abg,1", "*WIN 100,400,700,560", "*CENTER XY", "Directed by",
+                   "Ann", "*PUT 1", "*WAIT 30", "*ERA 1", "*RESET", "*CENTER R", "Music", "*PUT 0",
+                   "*HOOK", "*WAIT 5", "*ERA 0", "*GRA Abg,2"}));
+  seeds.add(lines({"@DARK 128", "@GRA S000,0", "@SIZE 24,20,48", "@WIN 100,100,600,300", "{",
+                   ">right", "<left", "", "centre", "}", "@MOJ 2", "@WAIT 10", "@FONT 1",
+                   "@GRA Abg", "@WAIT 20", "@END"}));
+}
+
 // ---- Sounds -------------------------------------------------------------------------------------
 
 // A tone with a silent stretch and a ramp, so that the packed encoder writes runs as well as
@@ -524,6 +534,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"wady", wadySeeds},                   {"wady_round_trip", wadyRoundTripSeeds},
       {"ogg", oggSeeds},                     {"wav", wavSeeds},
       {"input_script", inputScriptSeeds},    {"picture_arguments", pictureArgumentSeeds},
+      {"roll_script", rollScriptSeeds},
       {"po_import", poImportSeeds},
   };
   return all;
