@@ -439,6 +439,54 @@ def extras_pictures():
         strip += [(2, 58 * k + 2, 26, 58 * k + 56, (60, 70, 110)),
                   (30, 58 * k + 2, 54, 58 * k + 56, (150, 170, 240))]
     write_png(os.path.join(HERE, "ss_kaiso_p.png"), 56, 58 * 8, flat(56, 58 * 8, (25, 30, 50), strip))
+def calendar_and_partner_pictures():
+    """The day panel (the panel, its two special panels and the digits) and the partner choice's
+    cards, button and large pictures, all with the colour beside the mask."""
+    def side_by_side(name, width, height, shapes):
+        colour, mask = render(width, height, shapes)
+        rows = [c + bytes(m for m in mrow for _ in range(3)) for c, mrow in zip(colour, mask)]
+        write_png(os.path.join(HERE, name + ".png"), 2 * width, height, rows)
+
+    paper, red = (250, 244, 228), (200, 60, 60)
+    page = [(rounded_inside(0.5, 0.5, 119.5, 99.5, 10), red),
+            (rounded_inside(4, 18, 116, 96, 6), paper)]
+    side_by_side("daybase", 120, 100, page)
+    side_by_side("day_ep", 120, 100, page + [(circle(60, 58, 22), (240, 190, 60))])
+    side_by_side("day_ed", 120, 100, page + [(circle(60, 58, 24), (60, 70, 130)),
+                                            (circle(70, 50, 20), paper)])
+    # Seven-segment digits, 40 x 64: segments a (top) .. g (middle).
+    segments = {"a": (8, 2, 32, 8), "b": (30, 6, 36, 32), "c": (30, 32, 36, 58),
+                "d": (8, 56, 32, 62), "e": (4, 32, 10, 58), "f": (4, 6, 10, 32),
+                "g": (8, 29, 32, 35)}
+    lit = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
+    for d, on in enumerate(lit):
+        shapes = [(rounded_inside(*segments[k], 2), (40, 40, 60)) for k in on]
+        side_by_side("dn%d" % d, 40, 64, shapes)
+
+    # Set 1 is the third button, sets 2 and 3 the characters "M" and "T".
+    looks = {1: ((120, 160, 120), (230, 240, 230)), 2: ((220, 130, 160), (150, 80, 60)),
+             3: ((70, 90, 150), (60, 45, 40))}
+    frames = {"n1": (150, 150, 160), "n2": (120, 120, 130), "o1": (255, 230, 150),
+              "o2": (240, 200, 110), "ok": (255, 210, 60)}
+    for s, (dress, hair) in looks.items():
+        for kind, edge in frames.items():
+            if s == 1:
+                shapes = [(rounded_inside(0.5, 0.5, 269.5, 99.5, 20), edge),
+                          (rounded_inside(6, 6, 264, 94, 16), dress),
+                          (circle(135, 50, 18), hair)]
+                side_by_side("01_" + kind, 270, 100, shapes)
+                continue
+            shapes = [(rounded_inside(0.5, 0.5, 269.5, 319.5, 18), edge),
+                      (rounded_inside(8, 8, 262, 312, 12), (245, 240, 235)),
+                      (trapezoid(150, 312, 40, 90, 135), dress),
+                      (circle(135, 100, 52), (250, 220, 200)),
+                      (ellipse(135, 70, 58, 34), hair)]
+            side_by_side("0%d_%s" % (s, kind), 270, 320, shapes)
+        for kind, lift in (("c1", 0), ("c2", 30)):
+            shapes = [(trapezoid(260 - lift, 560, 80, 150, 150), dress),
+                      (circle(150, 170 - lift, 90), (250, 220, 200)),
+                      (ellipse(150, 120 - lift, 100, 60), hair)]
+            side_by_side("0%d_%s" % (s, kind), 300, 560, shapes)
 
 
 if __name__ == "__main__":
@@ -456,3 +504,4 @@ if __name__ == "__main__":
     selection_tree()
     backlog_pictures()
     extras_pictures()
+    calendar_and_partner_pictures()
