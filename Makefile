@@ -1,10 +1,11 @@
 # Corvid: `make run` installs what is missing, builds and plays the demo title;
 # `make test` installs, builds with the sanitizers and runs every test.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 BUILD ?= build/release
 TEST_BUILD ?= build/test
 
-.PHONY: all deps run test build test-build bench fuzz fuzz-smoke clean
+.PHONY: all deps run test build test-build bench fuzz fuzz-smoke clean install uninstall
 
 all: build
 
@@ -14,6 +15,18 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVID_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Installs under PREFIX (and DESTDIR when given): the programs, the demo title, the desktop
+# entry, icon, AppStream metadata and man pages. uninstall removes exactly the files the last
+# install from this build wrote (its manifest, which lists them without DESTDIR), then the
+# demo's folders when they are empty.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+	-rmdir "$(DESTDIR)$(PREFIX)/share/corvid/demo" "$(DESTDIR)$(PREFIX)/share/corvid" 2>/dev/null
 
 run: build
 	$(BUILD)/corvid

@@ -10,6 +10,7 @@ packages=(
   libvorbis-dev libjpeg62-turbo-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev libgettextpo-dev
+  scdoc desktop-file-utils appstream
 )
 
 missing=()

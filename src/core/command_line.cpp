@@ -90,6 +90,8 @@ std::string findDefaultTitle(const std::string& programDir, const std::string& c
                              const std::string& demoDir) {
   if (!programDir.empty() && fileExists(programDir + "/qd_data.cvd")) return programDir;
   if (fileExists(currentDir + "/qd_data.cvd")) return currentDir;
+  const std::string installed = programDir + "/../share/corvid/demo";
+  if (!programDir.empty() && fileExists(installed + "/qd_data.cvd")) return installed;
   return demoDir;
 }
 

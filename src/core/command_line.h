@@ -29,7 +29,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 const char* commandLineUsage();
 
 // The folder to play without an argument: the program's own folder when it holds
-// "qd_data.cvd", else the current folder when it does, else the bundled demo title.
+// "qd_data.cvd", else the current folder when it does, else the bundled demo title: the
+// installed one ("../share/corvid/demo" from the program's folder) when there is one, else
+// `demoDir` (the build's).
 std::string findDefaultTitle(const std::string& programDir, const std::string& currentDir,
                              const std::string& demoDir);
 
