@@ -15,6 +15,10 @@ bool EngineTransitionHost::pumpMessages() {
 
 void EngineTransitionHost::present(const Surface& display) { engine_.platform().present(display); }
 
+void EngineTransitionHost::pictureShown(std::string_view upperName) {
+  engine_.viewer().backgroundLoaded(upperName);
+}
+
 void EngineTransitionHost::presentRect(const Surface& display, int x, int y, int w, int h) {
   engine_.platform().presentRect(display, x, y, w, h);
 }

@@ -18,6 +18,8 @@ class EngineTransitionHost final : public TransitionHost {
   bool pumpMessages() override;
   void present(const Surface& display) override;
   void presentRect(const Surface& display, int x, int y, int w, int h) override;
+  // A scrolled picture counts as seen in the gallery.
+  void pictureShown(std::string_view upperName) override;
 
   void raiseEffectFlags() override;
   void lowerEffectFlags() override;

@@ -220,5 +220,26 @@ TEST(GalleryRun, ASceneEntryReplaysItsScriptAndComesBack) {
   EXPECT_EQ(run.engine.vars().V[1], 1);
 }
 
+// A picture scrolled in play and the `cgfull` command mark gallery pictures seen.
+TEST(GalleryRun, ScrollAndCgfullSetCgFlags) {
+  struct Case {
+    std::vector<std::string> main;
+    std::vector<bool> flags;  // ACG1, ACG2, ACG3, ATALL, ACG4
+  };
+  const Case cases[] = {
+      {{"*scroll ATALL,0,1,0", "*viewer VIEW_1"}, {false, false, false, true, false}},
+      {{"*cgfull", "*viewer VIEW_1"}, {true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    TitleFixture title;
+    const std::string dir = writeGalleryTitle(title, c.main);
+    HeadlessRun run(dir, "");
+    run.runUntil(3000);
+    ASSERT_EQ(run.engine.playMode(), PlayMode::Viewer);
+    for (int f = 0; f < 5; ++f)
+      EXPECT_EQ(run.engine.vars().galleryBits.get(f), c.flags[size_t(f)]) << f;
+  }
+}
+
 }  // namespace
 }  // namespace corvid
