@@ -152,15 +152,14 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
   const std::string dir = writeTitle(title);
   struct Case {
     const char* key;
-    const char* traced;  // empty: nothing traced
     int32_t s0;
-    const char* list = "";  // the save/load list it opens ("save", "load"); empty: none
+    const char* list = "";      // the save/load list it opens ("save", "load"); empty: none
+    bool settings = false;      // the settings dialog opens (the title has no "CFG_GRA")
   };
   const Case cases[] = {
-      {"l", "", 1, "load"},
-      {"L", "", 0, "load"},                 {"l", "", 2},
-      {"s", "", 0, "save"},                 {"s", "", 1},
-      {"c", "open the settings screen", 3}, {"v", "", 3},  // the voice replays: nothing to come
+      {"l", 1, "load"}, {"L", 0, "load"}, {"l", 2},
+      {"s", 0, "save"}, {"s", 1},
+      {"c", 3, "", true}, {"v", 3},  // the voice replays
   };  // BackSpace and Left (the backlog, the page history): backlog_run_test.cpp
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << " S0=" << c.s0);
@@ -168,11 +167,10 @@ TEST(Input, LettersAndKeysActAsTheirMenusWhereS0AllowsIt) {
     run.runUntil(390);
     run.engine.vars().S[0] = c.s0;
     run.runUntil(450);
-    const std::string trace = run.trace();
-    const bool traced = trace.find(std::string("input ") + c.traced) != std::string::npos;
-    if (*c.traced) EXPECT_TRUE(traced) << trace;
-    else EXPECT_EQ(trace.find(": input "), std::string::npos) << trace;
+    EXPECT_EQ(run.trace().find(": input "), std::string::npos) << run.trace();
     EXPECT_EQ(run.engine.saves().dialog().description().kind, c.list);
+    // A dialog that was opened and answered is closed; one never opened is not.
+    EXPECT_EQ(run.engine.settingsScreen().dialog().description().closed, c.settings);
   }
   InputRun run(dir, "400 key z\n500 key X\n");
   run.runUntil(450);
@@ -486,13 +484,13 @@ TEST(Input, MenuPicksDoNothingWhenDisabledOrHidden) {
   // S0 = 0 and S28 = 1 allow saving: both save menus open the list, which is closed again.
   InputRun run(dir, "300 menu bar:制御/スキップ\n350 menu N10\n360 dialog cancel\n"
                     "400 menu bar:セーブ\n410 dialog cancel\n450 menu fsbar:Window モード\n"
-                    "500 menu bar:設定\n");
+                    "500 menu bar:設定\n510 dialog cancel\n");
   run.engine.vars().S[26] = 3;
   run.runUntil(370);
   EXPECT_EQ(run.engine.flags().skipLevel, 0) << "bar:制御 is hidden";
   EXPECT_EQ(run.engine.saves().dialog().description().kind, "save");
   run.runUntil(520);
-  EXPECT_NE(run.trace().find("input open the settings screen"), std::string::npos);
+  EXPECT_TRUE(run.engine.settingsScreen().dialog().description().closed) << "opened, cancelled";
   EXPECT_EQ(run.S(26), 0) << "the settings menu stops auto-advance";
   EXPECT_EQ(run.engine.screenMode(), 0);
 }
