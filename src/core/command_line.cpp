@@ -27,7 +27,28 @@ const char* commandLineUsage() {
          "  --trace FILE       write executed script lines and ignored errors\n"
          "  --record FILE      write the player's input as an input file for --input\n"
          "  --audio-out FILE   headless: write the sound as a WAV file (16-bit stereo, 44100 Hz)\n"
-         "  --help, --version\n";
+         "  --help, --version\n"
+         "keys and mouse:\n"
+         "  left click, Return, Z   next page (a click while text appears shows the whole page), choose\n"
+         "  right click, Tab, X     the right-click action (the popup menu by default)\n"
+         "  wheel down / up         next page / the page history (or the backlog)\n"
+         "  Ctrl held               skip;  Space or Shift: auto-advance on and off\n"
+         "  Up, Down                the choice bars; the quick buttons\n"
+         "  Left, Right             the page history: Left opens it, both step through it\n"
+         "  BackSpace               the backlog (again: close it)\n"
+         "  Escape                  close the popup menu\n"
+         "  W, V                    hide the text window, replay the last voice\n"
+         "  C, L, S, Q              settings, load, save, quick save\n"
+         "  F11, Alt+Enter          full screen on and off\n"
+         "gamepad:\n"
+         "  A                       left click at the pointer (next page, choose)\n"
+         "  B                       right click at the pointer (the right-click action)\n"
+         "  d-pad                   the arrow keys (choice bars, quick buttons, page history)\n"
+         "  left stick              moves the pointer a step a push, repeating while held\n"
+         "  left shoulder held      skip (as Ctrl held)\n"
+         "  right shoulder          auto-advance on and off (as Space)\n"
+         "  Start                   the popup menu (as Tab: the right-click action)\n"
+         "  Back                    the backlog (as BackSpace)\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
