@@ -489,6 +489,46 @@ def calendar_and_partner_pictures():
             side_by_side("0%d_%s" % (s, kind), 300, 560, shapes)
 
 
+# The in-game settings screen's layout; _config.txt gives the same rectangles as CFG_ keys.
+SETTINGS_RECTS = [
+    (100, 80, 240, 120), (260, 80, 400, 120),      # screen mode: window, full screen
+    (100, 140, 240, 180), (260, 140, 400, 180),    # graphics: normal, fast
+    (100, 200, 240, 240), (260, 200, 400, 240),    # text speed: normal, fast
+    (100, 260, 240, 300), (260, 260, 400, 300),    # skipping: stop at unread, do not
+    (100, 320, 240, 360), (260, 320, 400, 360),    # wheel: page history, backlog
+    (600, 520, 720, 560), (460, 520, 580, 560),    # close, detail
+    (460, 80, 520, 120), (460, 400, 580, 440), (320, 520, 440, 560),  # voice test, volume defaults, defaults
+]
+SETTINGS_BARS = [(540, 90), (540, 150), (540, 210), (540, 270)]  # 200 x 20 each
+SETTINGS_SOUND = [(100, 400), (170, 400), (240, 400), (310, 400)]  # 50 x 30 each
+
+
+def settings_screen():
+    """The settings screen's two pictures (normal and highlighted) and its knob."""
+    for name, face in (("Ccfgn", (40, 50, 80)), ("Ccfgh", (230, 190, 90))):
+        rows = []
+        for y in range(600):
+            row = bytearray()
+            for x in range(800):
+                colour = (20, 24, 40)
+                for x1, y1, x2, y2 in SETTINGS_RECTS:
+                    if x1 <= x < x2 and y1 <= y < y2:
+                        colour = face
+                for bx, by in SETTINGS_BARS:
+                    if bx <= x < bx + 200 and by + 8 <= y < by + 12:
+                        colour = (120, 120, 140)
+                for bx, by in SETTINGS_SOUND:
+                    if bx <= x < bx + 50 and by <= y < by + 30:
+                        colour = face
+                row.extend(colour)
+            rows.append(bytes(row))
+        write_png(os.path.join(HERE, name + ".png"), 800, 600, rows)
+    knob = []
+    for y in range(20):
+        knob.append(bytes([250, 250, 250] * 16 + [255, 255, 255] * 16))
+    write_png(os.path.join(HERE, "Ccfgknob.png"), 32, 20, knob)
+
+
 if __name__ == "__main__":
     os.makedirs(HERE, exist_ok=True)
     garden()
@@ -505,3 +545,4 @@ if __name__ == "__main__":
     backlog_pictures()
     extras_pictures()
     calendar_and_partner_pictures()
+    settings_screen()

@@ -66,7 +66,7 @@ NameEntryDialog::NameEntryDialog(NameEntryContext context) : c_(std::move(contex
   d_.height = 125;
   d_.closeBox = false;
   d_.controls = {
-      label("主人公の名前を入力してください。", 8, 8, 184),
+      label("主人公の名前を入力してください。", 8, 8, 192),
       label("（全角６文字以内）", 8, 24, 184),
       label("苗字", 8, 52, 28),
       textField(0, 48),

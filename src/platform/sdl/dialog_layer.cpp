@@ -12,8 +12,8 @@ namespace corvid {
 namespace {
 
 // The dialogs are laid out for a 12-pixel font; the menus' font is 16 pixels, so the layout
-// is drawn a quarter larger to keep the texts inside their places.
-constexpr float kLayoutScale = 1.25f;
+// is drawn a third larger to keep the texts inside their places.
+constexpr float kLayoutScale = 16.0f / 12.0f;
 
 std::string label(const std::string& caption, const std::string& id) {
   return caption + "##" + id;
