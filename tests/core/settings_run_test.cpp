@@ -160,5 +160,67 @@ TEST(SettingsRun, DialogWithoutPictures) {
   EXPECT_TRUE(run.engine.flags().scriptRunning);
 }
 
+// DETAIL: the closing animation, then the dialog; play resumes when it closes.
+TEST(SettingsRun, DetailGoesFromTheScreenToTheDialog) {
+  TitleFixture title;
+  const std::string dir = makeTitle(title, screenConfig());
+  TempDir out;
+  const std::string during = out.path() + "/during.json";
+  HeadlessRun run(dir, "500 click 640 570\n900 state " + during + "\n1000 dialog ok\n", 3000);
+  run.runUntil(1100);
+  const std::string open = readText(during);
+  EXPECT_TRUE(contains(open, "\"dialog\":{\"kind\":\"settings\""));
+  EXPECT_TRUE(contains(open, "\"settingsScreenOpen\":false"));
+  EXPECT_FALSE(contains(open, "\"hidden\":[\"CONFIG_MODE\""));  // the title has the pictures
+  EXPECT_EQ(run.engine.openDialog(), nullptr);
+  EXPECT_TRUE(run.engine.flags().scriptRunning);
+  EXPECT_EQ(run.engine.flags().busyCount, 0);
+}
+
+// The speed slider: 200 pixels, "SPD_MAX" 5; DEFAULT keeps the master volume and turns the
+// music on again; a reopened screen puts the knob where S27 maps with four steps.
+TEST(SettingsRun, SpeedSliderAndDefaults) {
+  TitleFixture title;
+  const std::string dir = makeTitle(title, screenConfig());
+  HeadlessRun run(dir,
+                  "500 click 300 210\n"   // the slider: offset 100, S27 = 5 - 100 / 40 = 3
+                  "510 click 200 20\n"    // master bar at its left end
+                  "520 click 15 405\n"    // music off
+                  "600 click 750 570\n"   // CLOSE
+                  "1000 key c\n"          // open again
+                  "1500 click 340 570\n",  // DEFAULT
+                  4000);
+  run.runUntil(550);
+  EXPECT_EQ(run.engine.settingsScreen().autoOffset(), 100);
+  EXPECT_EQ(run.engine.vars().S[27], 3);
+  EXPECT_EQ(run.engine.sound().master(), -7500);
+  EXPECT_EQ(run.engine.settings().bgmEna, 0);
+  run.runUntil(1400);
+  EXPECT_TRUE(run.engine.flags().settingsScreenOpen);
+  EXPECT_EQ(run.engine.settingsScreen().autoOffset(), 50 * (5 - 3));
+  run.runUntil(1600);
+  EXPECT_EQ(run.engine.vars().S[27], 5);
+  EXPECT_EQ(run.engine.settingsScreen().autoOffset(), 0);
+  EXPECT_EQ(run.engine.sound().master(), -7500);
+  EXPECT_EQ(run.engine.settings().bgmEna, 1);
+  EXPECT_EQ(run.engine.settings().volAttenuation, (std::array<int32_t, 4>{-2500, -1250, -500, 0}));
+}
+
+// The voice-test button: lit while hovered, plain while pressed, lit again on release; the
+// screen surface itself never shows the hover.
+TEST(SettingsRun, PushButtonHighlights) {
+  TitleFixture title;
+  const std::string dir = makeTitle(title, screenConfig());
+  HeadlessRun run(dir, "500 move 540 570\n600 down left 540 570\n700 up left 540 570\n", 2000);
+  const auto shown = [&] { return run.platform.display().at(540, 570)[0]; };
+  run.runUntil(550);
+  EXPECT_EQ(shown(), 0xE0);
+  EXPECT_EQ(run.engine.screen().at(540, 570)[0], 0x20);
+  run.runUntil(650);
+  EXPECT_EQ(shown(), 0x20);
+  run.runUntil(750);
+  EXPECT_EQ(shown(), 0xE0);
+}
+
 }  // namespace
 }  // namespace corvid::testing
