@@ -528,6 +528,78 @@ def settings_screen():
         knob.append(bytes([250, 250, 250] * 16 + [255, 255, 255] * 16))
     write_png(os.path.join(HERE, "Ccfgknob.png"), 32, 20, knob)
 
+# A pixel font of 3 x 5 cells for the quick buttons' labels, drawn two pixels a cell.
+TINY_FONT = {
+    "A": ["010", "101", "111", "101", "101"], "C": ["011", "100", "100", "100", "011"],
+    "D": ["110", "101", "101", "101", "110"], "E": ["111", "100", "110", "100", "111"],
+    "F": ["111", "100", "110", "100", "100"], "G": ["011", "100", "101", "101", "011"],
+    "H": ["101", "101", "111", "101", "101"], "I": ["111", "010", "010", "010", "111"],
+    "K": ["101", "101", "110", "101", "101"], "L": ["100", "100", "100", "100", "111"],
+    "N": ["101", "111", "111", "111", "101"], "O": ["010", "101", "101", "101", "010"],
+    "P": ["110", "101", "110", "100", "100"], "Q": ["010", "101", "101", "110", "011"],
+    "S": ["011", "100", "010", "001", "110"], "T": ["111", "010", "010", "010", "010"],
+    "U": ["101", "101", "101", "101", "111"], "V": ["101", "101", "101", "101", "010"],
+    ".": ["000", "000", "000", "000", "010"],
+}
+
+
+def tiny_text_inside(text, cx, cy, scale=2):
+    """Whether a point lies on the label, centred on (cx, cy)."""
+    width = len(text) * 4 * scale - scale
+    x0, y0 = cx - width / 2, cy - 5 * scale / 2
+
+    def inside(x, y):
+        col, row = int((x - x0) // scale), int((y - y0) // scale)
+        if row < 0 or row >= 5 or col < 0:
+            return False
+        ch, cell = divmod(col, 4)
+        if ch >= len(text) or cell == 3:
+            return False
+        return TINY_FONT[text[ch]][row][cell] == "1"
+    return inside
+
+
+QUICK_LABELS = ["SKIP", "AUTO", "HIDE", "Q.SAVE", "Q.LOAD", "LOG", "VOICE", "CONF"]
+
+
+def quick_buttons():
+    """The quick buttons' three sheets (normal, under the pointer, on): eight 56 x 18 buttons
+    side by side, colour rows over coverage rows."""
+    w, h = 56, 18
+    looks = {"sys_qbtn1": ((40, 50, 90), (200, 210, 235)),
+             "sys_qbtn1_om": ((80, 100, 170), (255, 255, 255)),
+             "sys_qbtn1_on": ((210, 120, 50), (255, 245, 220))}
+    box = rounded_box(w, h, 6)
+    for name, (fill, ink) in looks.items():
+        labels = [tiny_text_inside(t, i * w + w / 2, h / 2) for i, t in enumerate(QUICK_LABELS)]
+
+        def colour(x, y, fill=fill, ink=ink, labels=labels):
+            label = labels[x // w]
+            hits = sum(label(x + dx, y + dy) for dx, dy in SAMPLES)
+            return mix(fill, ink, hits / len(SAMPLES))
+
+        stacked(os.path.join(HERE, name + ".png"), w * len(QUICK_LABELS), h, colour,
+                lambda x, y: box(x % w, y) * 0.9)
+
+
+def speed_indicator():
+    """The auto-advance speed indicator: a bar of 20 x 110 and its dot of 14 x 10, each colour
+    and mask side by side."""
+    bar = rounded_box(20, 110, 6)
+    rows = []
+    for y in range(110):
+        colour = bytes(c for x in range(20) for c in mix((30, 40, 70), (60, 70, 110), y / 110))
+        mask = bytes(int(round(200 * bar(x, y))) for x in range(20) for _ in range(3))
+        rows.append(colour + mask)
+    write_png(os.path.join(HERE, "sys_autobar.png"), 40, 110, rows)
+    dot = rounded_box(14, 10, 3)
+    rows = []
+    for y in range(10):
+        colour = bytes(c for x in range(14) for c in (250, 200, 90))
+        mask = bytes(int(round(255 * dot(x, y))) for x in range(14) for _ in range(3))
+        rows.append(colour + mask)
+    write_png(os.path.join(HERE, "sys_auto.png"), 28, 10, rows)
+
 
 if __name__ == "__main__":
     os.makedirs(HERE, exist_ok=True)
@@ -546,3 +618,5 @@ if __name__ == "__main__":
     extras_pictures()
     calendar_and_partner_pictures()
     settings_screen()
+    quick_buttons()
+    speed_indicator()

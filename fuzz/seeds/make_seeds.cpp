@@ -21,6 +21,7 @@
 #include "data/picture_encoder.h"
 #include "data/jpeg_fixture.h"
 #include "persist/global_data.h"
+#include "persist/save_slot.h"
 #include "persist/player_settings.h"
 #include "persist/settings_text.h"
 #include "script/command_table.h"
@@ -514,6 +515,30 @@ void poImportSeeds(SeedFolder& seeds) {
   seeds.add(all + std::string(1, '\0') + script);
 }
 
+// The slot target reads a mode byte, then the file or (mode 1) offsets and values to poke into
+// a zero slot (see save_slot_fuzz.cpp).
+void saveSlotSeeds(SeedFolder& seeds) {
+  SaveSlot slot;
+  slot.header = slotHeader(SlotTime{2026, 12, 14, 1, 2, 3}, "\x91\xe6\x88\xea\x8f\xcd", true);
+  slot.names.loadedScript = "MAIN";
+  slot.names.spriteLine = "A01,B02";
+  slot.strings[0] = "\x97\x49\x90\x6c";
+  slot.record[0] = 2;
+  Bytes whole{0};
+  const Bytes file = writeSaveSlot(slot);
+  whole.insert(whole.end(), file.begin(), file.end());
+  seeds.add(whole);
+  seeds.add(Bytes{0, 1, 2, 3});
+  // Poked: a name field filled to its end, a string slot without its NUL, the comment.
+  Bytes poked{1};
+  for (size_t at : {size_t(34204), size_t(34898), size_t(96)})
+    for (size_t k = 0; k < 64; ++k) {
+      const size_t p = at + k;
+      poked.insert(poked.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t('A' + k % 26)});
+    }
+  seeds.add(poked);
+}
+
 // ---- The modes ----------------------------------------------------------------------------------
 
 const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
@@ -527,6 +552,7 @@ const std::map<std::string, std::function<void(SeedFolder&)>>& modes() {
       {"settings_file", settingsSeeds},      {"settings_store", settingsSeeds},
       {"settings_text", settingTextSeeds},
       {"global_data", globalDataSeeds},
+      {"save_slot", saveSlotSeeds},
       {"definitions", definitionSeeds},
       {"view", viewSeeds},                   {"flashback", flashbackSeeds},
       {"choice", choiceSeeds},
