@@ -63,7 +63,7 @@ void BM_LintTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_LintTitle)
     ->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace corvid::bench
