@@ -47,6 +47,9 @@ class BackgroundAnimation final : public WindowFrames {
   void bgAnim(std::string_view arguments);
   // The idle tick's step: every `speed` ticks the next frame, drawn by play mode.
   void tick();
+  // The looping animation stops where it stands (a return to the title, a replay's end); its
+  // frames are kept for the next one.
+  void stop() { active_ = 0; }
 
   // Frames of the looping animation running; 0 when none runs.
   int32_t active() const { return active_; }

@@ -122,6 +122,22 @@ TEST(BgAnimRun, AShorterSequenceWrapsAndASpeedAloneOnlyChangesTheSpeed) {
   EXPECT_EQ(run.engine.flags().busyCount, 0);
 }
 
+// RELEASE stops the animation; in memory-save mode it also gives up the frames, which the next
+// animation then makes and loads anew.
+TEST(BgAnimRun, ReleaseGivesUpTheFramesInMemorySaveMode) {
+  for (const char* settings : {"", "MemorySaveMode=1\n"}) {
+    TitleFixture title;
+    EffectRun run(writeTitle(title, {"*gra ABG,4", "*bg_anim 1,A,B,C", "%2", "*bg_anim RELEASE", "%100"}),
+                  "", 400, settings);
+    run.run();
+    const BackgroundAnimation& animation = run.engine.effects().background;
+    EXPECT_EQ(animation.active(), 0) << settings;
+    EXPECT_EQ(animation.allocated(), *settings ? 0 : 3) << settings;
+    EXPECT_EQ(animation.frame(1).name, *settings ? "" : "B") << settings;
+    EXPECT_EQ(run.engine.flags().busyCount, 0) << settings;
+  }
+}
+
 // A sequence entry naming a frame not built is left out; a speed of 0 counts as 1.
 TEST(BgAnimRun, UnbuiltFramesAreLeftOutAndSpeedZeroIsOne) {
   TitleFixture title;
@@ -215,13 +231,13 @@ TEST(BgAnimRun, TheTextWindowStaysOnEveryFrame) {
       .entry("qd_gra.cvd", "sys_tw1", entryOf(tint))
       .entry("qd_gra.cvd", "sys_clickw", entryOf(marks));
   const std::string dir = writeTitle(
-      title, {"*gra ABG,4", "*bg_anim 2,A,B", "あ\\"},
+      title, {"!S028=1", "*gra ABG,4", "*bg_anim 2,A,B", "あ\\"},
       {"FONT_NAME:ＭＳ ゴシック", "FONT_SIZE:22", "TXW_OFS_X:40", "TXW_OFS_Y:400", "TXW_SIZE_X:720",
        "TXW_SIZE_Y:160", "TXW_COLOR_R:0", "TXW_COLOR_G:0", "TXW_COLOR_B:200", "TXW_ALPHA:128",
        "TX_OFS_X:10", "TX_OFS_Y:8", "TX_PITCH_X:16", "TX_PITCH_Y:36", "MOJI_MAX_X:40",
        "MOJI_MAX_Y:4", "CLICK_WAIT_OFS_X:680", "CLICK_WAIT_OFS_Y:120", "CLICK_WAIT_SIZE_X:16",
        "CLICK_WAIT_SIZE_Y:16", "CLICK_WAIT_PAT:4", "CLICK_WAIT_TIMING:0"});
-  EffectRun run(dir, at({270, 310, 350}), 400);
+  EffectRun run(dir, at({270, 310, 350}, "360 key w\n") + at({390, 430}), 500);
   run.run();
   const Bytes overA = {100, 0, 95}, overB = {100, 95, 0};
   const Bytes windows[] = {overB, overA, overB};
@@ -233,6 +249,14 @@ TEST(BgAnimRun, TheTextWindowStaysOnEveryFrame) {
     EXPECT_EQ(px(d, kOx + 680, kOy + 120), windows[i]) << i;  // no click-wait mark
     // The character, first row (1) at column 2: x = 40 + 10 + 2 * 16, y = 400 + 8 + 36.
     EXPECT_GT(pixelsOtherThan(d, kOx + 10 + 32, kOy + 8 + 36, 32, 36, windows[i]), 20) << i;
+  }
+  // The player hides the window (W): the frames go on, their window rectangles clean.
+  EXPECT_TRUE(has(run.state(3), "\"playMode\":1"));
+  EXPECT_NE(px(run.shot(3), kOx + 700, kOy + 150), px(run.shot(4), kOx + 700, kOy + 150));
+  for (size_t i = 3; i < 5; ++i) {
+    const Bytes frame = px(run.shot(i), 400, 100);
+    EXPECT_TRUE(frame == bgr(kA) || frame == bgr(kB)) << i;
+    EXPECT_EQ(pixelsOtherThan(run.shot(i), kOx, kOy, 720, 160, frame), 0) << i;
   }
 }
 
