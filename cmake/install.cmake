@@ -16,6 +16,10 @@ foreach(page corvid.6 cvdtool.1)
   list(APPEND man_pages ${out})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
+# The install test installs the man pages with everything else.
+if(TARGET corvid_tests_tools)
+  add_dependencies(corvid_tests_tools man_pages)
+endif()
 
 install(TARGETS corvid cvdtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvid/demo

@@ -22,16 +22,16 @@ bool full(const EffectSteps& t) { return t.count >= kEffectSteps; }
 // F,hold,Frgb,hold,Frgbl,hold,...
 void readFillLine(std::string_view line, EffectSteps& t) {
   for (int k = 0; k < kFillFieldLimit && !full(t); k += 2) {
-    const std::string_view spec = textField(line, k);
-    if (spec.empty() || spec[0] != 'F') return;
+    const std::string_view field = textField(line, k);
+    if (field.empty() || field[0] != 'F') return;
     EffectStep& step = t.steps[size_t(t.count++)];
     step.hold = holdOf(textField(line, k + 1));
-    if (spec.size() == 1) {
+    if (field.size() == 1) {
       step.kind = EffectStep::ShowScreen;
-    } else if (spec.size() == 4 || spec.size() == 5) {
-      step.kind = spec.size() == 4 ? EffectStep::Fill : EffectStep::Wash;
-      step.a = colourDigit(spec[1]) | colourDigit(spec[2]) << 8 | colourDigit(spec[3]) << 16;
-      if (spec.size() == 5) step.b = colourDigit(spec[4]);
+    } else if (field.size() == 4 || field.size() == 5) {
+      step.kind = field.size() == 4 ? EffectStep::Fill : EffectStep::Wash;
+      step.a = colourDigit(field[1]) | colourDigit(field[2]) << 8 | colourDigit(field[3]) << 16;
+      if (field.size() == 5) step.b = colourDigit(field[4]);
     }
   }
 }

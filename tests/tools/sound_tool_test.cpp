@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/title_fixture.h"
+#include "tools/tool_run.h"
 #include "data/file_io.h"
 #include "sound/wady.h"
 #include "sound/wady_fixture.h"
@@ -18,23 +19,6 @@
 
 namespace corvid::testing {
 namespace {
-
-struct ToolResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-ToolResult cvdtool(const std::string& args) {
-  const std::string cmd = std::string("'") + CORVID_BIN_DIR + "/cvdtool' " + args + " 2>&1";
-  ToolResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   ASSERT_TRUE(writeFileAtomic(path, bytes));

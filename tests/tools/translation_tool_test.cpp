@@ -13,29 +13,13 @@
 #include <vector>
 
 #include "core/title_fixture.h"
+#include "tools/tool_run.h"
 #include "data/file_io.h"
 
 namespace corvid::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-ToolResult cvdtool(const std::string& args) {
-  const std::string cmd = std::string("'") + CORVID_BIN_DIR + "/cvdtool' " + args + " 2>&1";
-  ToolResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 void writeText(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
