@@ -666,7 +666,9 @@ TEST(Input, DemoPlaysWithWheelKeysSkippingAutoAndTheHiddenWindow) {
   EXPECT_NE(skip.find("\"skipLevel\":0"), std::string::npos);
   const std::string autoOn = readText(p + "auto.json");
   EXPECT_NE(autoOn.find("\"skipLevel\":0"), std::string::npos);
-  EXPECT_EQ(stateS(autoOn, 26), 4) << "Space switched auto-advance on (the demo has no SPD_MAX)";
+  // Space switches auto-advance on at the speed S27 keeps (within the demo's SPD_MAX).
+  EXPECT_NE(stateS(autoOn, 26), 0) << "Space switched auto-advance on";
+  EXPECT_EQ(stateS(autoOn, 26), stateS(autoOn, 27));
   EXPECT_NE(autoOn.find("\"menusLocked\":false"), std::string::npos);
 }
 
