@@ -16,22 +16,13 @@
 #include "data/archive_writer.h"
 #include "data/picture_encoder.h"
 #include "data/sjis.h"
+#include "script_lines.h"
 #include "platform/headless/headless_platform.h"
 
 namespace corvid::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> lines(const std::vector<std::string>& utf8) {
-  std::vector<uint8_t> out;
-  for (const std::string& line : utf8) {
-    const std::string sjis = utf8ToSjis(line);
-    out.insert(out.end(), sjis.begin(), sjis.end());
-    out.push_back(0);
-  }
-  return out;
-}
 
 std::vector<uint8_t> picture(int w, int h, uint32_t colour, bool sideBySide) {
   Surface s(sideBySide ? 2 * w : w, sideBySide ? h : 2 * h);
@@ -104,7 +95,7 @@ struct Run {
     encodePicture(bg2, bg2Entry);
     std::string error;
     writeArchiveFile(dir + "/qd_data.cvd", ArchiveLayout::Data,
-                     {{"_config", lines(config)}, {"main", lines(main)}}, error);
+                     {{"_config", scriptLines(config)}, {"main", scriptLines(main)}}, error);
     writeArchiveFile(dir + "/qd_gra.cvd", ArchiveLayout::Media,
                      {{"Abg", bgEntry}, {"Abg2", bg2Entry},
                       {"sys_bl_bar", picture(24, 440, 0x806050, true)},

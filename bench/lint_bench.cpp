@@ -14,32 +14,23 @@
 
 #include "data/archive_writer.h"
 #include "data/sjis.h"
+#include "script_lines.h"
 
 namespace corvid::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> lines(const std::vector<std::string>& utf8) {
-  std::vector<uint8_t> out;
-  for (const std::string& line : utf8) {
-    const std::string sjis = utf8ToSjis(line);
-    out.insert(out.end(), sjis.begin(), sjis.end());
-    out.push_back(0);
-  }
-  return out;
-}
-
 std::string generatedTitle(int scripts) {
   const fs::path dir = fs::temp_directory_path() / ("corvid-lint-bench-" + std::to_string(scripts));
   fs::create_directories(dir);
   std::vector<ArchiveSource> sources;
-  sources.push_back({"main", lines({"*chain s0"})});
+  sources.push_back({"main", scriptLines({"*chain s0"})});
   for (int i = 0; i < scripts; ++i) {
     const std::string next = "s" + std::to_string((i + 1) % scripts);
     const std::string called = "s" + std::to_string((i * 7 + 1) % scripts);
     sources.push_back({"s" + std::to_string(i),
-                       lines({":top", "テキスト" + std::to_string(i) + "\\", "*call " + called,
+                       scriptLines({":top", "テキスト" + std::to_string(i) + "\\", "*call " + called,
                               "*go top", "*chain " + next})});
   }
   std::string error;
